@@ -1,0 +1,66 @@
+// Run-time errors of the program: a text that is not a number and the three
+// floating-point faults. The handler guard of the windowing layer shows
+// Message() in the error report.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace Runtime {
+
+class EError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    std::string Message() const { return what(); }
+};
+
+// "'%s' is not a valid floating point value", with the text as typed.
+class EConvertError : public EError {
+public:
+    explicit EConvertError(const std::string& text);
+};
+
+class EMathError : public EError {
+public:
+    using EError::EError;
+};
+
+class EInvalidOp : public EMathError {
+public:
+    EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+class EZeroDivide : public EMathError {
+public:
+    EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+
+class EOverflow : public EMathError {
+public:
+    EOverflow() : EMathError("Floating point overflow") {}
+};
+
+// Faults are detected through the floating-point status flags (x87 and SSE):
+// clear them, compute, then raise the first fault found. Underflow and inexact
+// results are never faults.
+void ClearFloatFlags();
+// Throws EInvalidOp, EZeroDivide or EOverflow (in that order of precedence)
+// when the matching flag is set since the last ClearFloatFlags(); clears them.
+void RaiseFloatFlags();
+
+// Runs f with fresh flags and raises any fault it left.
+template <class F>
+auto FloatChecked(F&& f) -> decltype(f())
+{
+    ClearFloatFlags();
+    if constexpr (std::is_void_v<decltype(f())>) {
+        f();
+        RaiseFloatFlags();
+    } else {
+        auto result = f();
+        RaiseFloatFlags();
+        return result;
+    }
+}
+
+} // namespace Runtime

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages optica needs that are missing, and nothing else.
+#   scripts/setup.sh run    what building and running the program needs
+#   scripts/setup.sh test   that, plus what the tests, fuzzing and packaging need
+set -euo pipefail
+
+run_pkgs=(g++ cmake make qt6-base-dev fonts-liberation2 xvfb openbox)
+test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-utils x11-apps
+           imagemagick clang-14 libclang-rt-14-dev desktop-file-utils dpkg-dev file
+           x11vnc websockify novnc chromium xauth)
+
+case "${1:-run}" in
+  run)  wanted=("${run_pkgs[@]}") ;;
+  test) wanted=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "optica: installing ${missing[*]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "optica: these Debian packages are missing; run this as root (apt-get)" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
