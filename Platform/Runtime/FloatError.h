@@ -5,6 +5,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 
 namespace Runtime {
 
@@ -44,8 +45,10 @@ public:
 // clear them, compute, then raise the first fault found. Underflow and inexact
 // results are never faults.
 void ClearFloatFlags();
-// Throws EInvalidOp, EZeroDivide or EOverflow (in that order of precedence)
-// when the matching flag is set since the last ClearFloatFlags(); clears them.
+// Throws EOverflow, EZeroDivide or EInvalidOp when the matching flag is set
+// since the last ClearFloatFlags(), and clears the flags. The flags do not keep
+// their order; overflow and division by zero are what usually comes first
+// (inf - inf or inf * 0 then sets "invalid" as a consequence), so they win.
 void RaiseFloatFlags();
 
 // Runs f with fresh flags and raises any fault it left.

@@ -1,0 +1,26 @@
+#include "Platform/Runtime/FloatError.h"
+
+#include <cfenv>
+
+namespace Runtime {
+
+EConvertError::EConvertError(const std::string& text)
+    : EError("'" + text + "' is not a valid floating point value")
+{
+}
+
+void ClearFloatFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+
+void RaiseFloatFlags()
+{
+    const int raised = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
+    std::feclearexcept(FE_ALL_EXCEPT);
+    if (raised & FE_OVERFLOW)
+        throw EOverflow();
+    if (raised & FE_DIVBYZERO)
+        throw EZeroDivide();
+    if (raised & FE_INVALID)
+        throw EInvalidOp();
+}
+
+} // namespace Runtime
