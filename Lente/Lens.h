@@ -1,0 +1,35 @@
+// The thin-lens bench window: a press defines the focus, a left-button drag
+// moves the object tip and redraws the whole ray diagram.
+#pragma once
+
+#include "Lente/LensBench.h"
+#include "Platform/Form.h"
+
+class TLens : public Platform::TForm {
+    Q_OBJECT
+public:
+    TLens();
+
+    Platform::TLabel* btFoco = nullptr;
+    Platform::TLabel* etSo = nullptr;
+    Platform::TLabel* etSi = nullptr;
+    Platform::TLabel* etHo = nullptr;
+    Platform::TLabel* etHi = nullptr;
+    Platform::TButton* btReset = nullptr;
+    Platform::TButton* Button1 = nullptr;
+
+    TLensBench Bench;
+
+    void FormCreate();
+    void FormMouseDown(Platform::TMouseButton Button, Platform::TShiftState Shift, int X, int Y);
+    void FormMouseMove(Platform::TShiftState Shift, int X, int Y);
+    void btResetClick();
+    void Button1Click();
+
+private:
+    void DrawBench();
+    void DrawAxes();
+    void DrawMarksAndLens();
+};
+
+extern TLens* Lens;

@@ -1,0 +1,116 @@
+#include "Platform/Application.h"
+
+#include "Platform/Runtime/FloatError.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFont>
+#include <QIcon>
+#include <QMessageBox>
+
+#include <cassert>
+
+namespace Platform {
+
+namespace {
+TApplication* instance = nullptr;
+}
+
+TApplication::TApplication()
+{
+    assert(!instance);
+    instance = this;
+    // The layouts name Windows faces; these are the metric-compatible ones here.
+    QFont::insertSubstitution("Arial", "Liberation Sans");
+    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QIcon icon(":/icons/optica.png");
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
+    report_ = [this](const QString& text) { DefaultReport(text); };
+}
+
+TApplication::~TApplication()
+{
+    // Experiment windows first, the main window last.
+    while (!forms_.empty())
+        forms_.pop_back();
+    instance = nullptr;
+}
+
+TApplication& TApplication::Instance()
+{
+    assert(instance);
+    return *instance;
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> form)
+{
+    TForm* raw = form.get();
+    forms_.push_back(std::move(form));
+    raw->RunCreate();
+}
+
+int TApplication::Run()
+{
+    if (TForm* main = MainForm())
+        main->Show();
+    return QApplication::exec();
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler)
+{
+    ++dispatchDepth_;
+    try {
+        handler();
+    } catch (const Runtime::EError& e) {
+        ShowError(e.Message());
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    } catch (...) {
+        ShowError("Unexpected error");
+    }
+    --dispatchDepth_;
+    for (const auto& form : forms_)
+        form->FlushSurface();
+}
+
+QString TApplication::ErrorText(const std::string& message)
+{
+    QString text = QString::fromStdString(message);
+    if (text.isEmpty() || !QString(".!?;:").contains(text.back()))
+        text += '.';
+    return text;
+}
+
+QString TApplication::Title() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+
+void TApplication::ShowError(const std::string& message)
+{
+    // One report at a time: an error raised while the box is open (a timer
+    // tick in its modal loop) is not stacked on top of it.
+    if (reporting_)
+        return;
+    reporting_ = true;
+    try {
+        report_(ErrorText(message));
+    } catch (...) {
+    }
+    reporting_ = false;
+}
+
+void TApplication::SetErrorReport(TErrorReport report) { report_ = std::move(report); }
+
+void TApplication::RestoreDefaultErrorReport()
+{
+    report_ = [this](const QString& text) { DefaultReport(text); };
+}
+
+void TApplication::DefaultReport(const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+} // namespace Platform

@@ -1,0 +1,70 @@
+// The application object: creates the windows (the first becomes the main
+// window), runs the event loop until the main window closes, and runs every
+// event handler inside one guard that shows errors in the error report.
+#pragma once
+
+#include "Platform/Form.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class TApplication {
+public:
+    // Receives the finished text of an error (message plus full stop).
+    using TErrorReport = std::function<void(const QString& text)>;
+
+    // Needs a QApplication; sets up fonts and the window icon.
+    TApplication();
+    ~TApplication();
+    TApplication(const TApplication&) = delete;
+    TApplication& operator=(const TApplication&) = delete;
+
+    static TApplication& Instance();
+
+    // Constructs a window (which builds its layout), keeps it for the life of
+    // the application and runs its creation handler.
+    template <class T, class... Args>
+    T* CreateForm(Args&&... args)
+    {
+        auto form = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = form.get();
+        Adopt(std::move(form));
+        return raw;
+    }
+
+    TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
+
+    // Shows the main window and runs the event loop; returns its exit code.
+    int Run();
+
+    // Runs an event handler: an error ends it where it was raised and goes to
+    // the error report; nothing propagates into Qt's event loop. Afterwards
+    // the windows' new drawings are flushed to the screen.
+    void Dispatch(const std::function<void()>& handler);
+
+    void ShowError(const std::string& message);
+    void SetErrorReport(TErrorReport report);
+    void RestoreDefaultErrorReport();
+
+    // The message plus a full stop, unless it already ends in punctuation.
+    static QString ErrorText(const std::string& message);
+    // The executable's file name without its extension.
+    static QString Title();
+
+private:
+    void Adopt(std::unique_ptr<TForm> form);
+    void DefaultReport(const QString& text);
+
+    std::vector<std::unique_ptr<TForm>> forms_;
+    TErrorReport report_;
+    bool reporting_ = false;
+    int dispatchDepth_ = 0;
+};
+
+} // namespace Platform

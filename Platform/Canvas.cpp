@@ -1,0 +1,230 @@
+#include "Platform/Canvas.h"
+
+#include "Platform/Runtime/Convert.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Platform {
+
+namespace {
+
+constexpr QRgb Rgb(TColor c) { return 0xFF000000u | c; }
+
+int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
+
+// Minor-axis offset of step i on a line with major length a and minor length b.
+int64_t MinorAt(int64_t i, int64_t a, int64_t b)
+{
+    const __int128 num = static_cast<__int128>(2) * i * b + a;
+    return static_cast<int64_t>(num / (2 * static_cast<__int128>(a)));
+}
+
+} // namespace
+
+void TCanvas::MoveTo(int32_t x, int32_t y)
+{
+    penX_ = x;
+    penY_ = y;
+}
+
+void TCanvas::LineTo(int32_t x, int32_t y)
+{
+    Line(penX_, penY_, x, y, Pen.Color);
+    penX_ = x;
+    penY_ = y;
+}
+
+void TCanvas::SetPixel(int32_t x, int32_t y, TColor color)
+{
+    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        return;
+    reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = Rgb(color);
+    Touch(x, y, x + 1, y + 1);
+}
+
+TColor TCanvas::Pixel(int32_t x, int32_t y) const
+{
+    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+        return 0;
+    return reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x] & 0xFFFFFFu;
+}
+
+void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
+{
+    if (!image_)
+        return;
+    const int64_t w = image_->width();
+    const int64_t h = image_->height();
+    const int64_t dx = x1 - x0, dy = y1 - y0;
+    const bool xMajor = Abs(dx) >= Abs(dy);
+    const int64_t a = xMajor ? Abs(dx) : Abs(dy); // steps along the major axis
+    const int64_t b = xMajor ? Abs(dy) : Abs(dx);
+    if (a == 0)
+        return;
+    const int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+    const int64_t sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t major0 = xMajor ? x0 : y0;
+    const int64_t minor0 = xMajor ? y0 : x0;
+    const int64_t majorLimit = xMajor ? w : h;
+    const int64_t minorLimit = xMajor ? h : w;
+
+    // Steps whose major coordinate lies on the surface: an interval.
+    int64_t lo = 0, hi = a - 1;
+    if (sMajor > 0) {
+        lo = std::max(lo, -major0);
+        hi = std::min(hi, majorLimit - 1 - major0);
+    } else {
+        lo = std::max(lo, major0 - (majorLimit - 1));
+        hi = std::min(hi, major0);
+    }
+    if (lo > hi)
+        return;
+    // The minor coordinate is monotone in the step: narrow by bisection.
+    const auto minorAt = [&](int64_t i) { return minor0 + sMinor * MinorAt(i, a, b); };
+    const auto inMinor = [&](int64_t i) { int64_t m = minorAt(i); return m >= 0 && m < minorLimit; };
+    const auto beforeMinor = [&](int64_t i) { // still before the visible band in the direction of travel
+        int64_t m = minorAt(i);
+        return sMinor > 0 ? m < 0 : m >= minorLimit;
+    };
+    if (!inMinor(lo)) {
+        if (!beforeMinor(lo))
+            return;
+        int64_t l = lo, r = hi + 1; // first i with !beforeMinor
+        while (l < r) {
+            int64_t mid = l + (r - l) / 2;
+            if (beforeMinor(mid))
+                l = mid + 1;
+            else
+                r = mid;
+        }
+        lo = l;
+        if (lo > hi || !inMinor(lo))
+            return;
+    }
+    if (!inMinor(hi)) {
+        int64_t l = lo, r = hi; // last i in the band
+        while (l < r) {
+            int64_t mid = l + (r - l + 1) / 2;
+            if (inMinor(mid))
+                l = mid;
+            else
+                r = mid - 1;
+        }
+        hi = l;
+    }
+
+    // Walk the visible steps with an exact error term.
+    const QRgb rgb = Rgb(color);
+    const __int128 num0 = static_cast<__int128>(2) * lo * b + a;
+    int64_t k = static_cast<int64_t>(num0 / (2 * static_cast<__int128>(a)));
+    int64_t rem = static_cast<int64_t>(num0 % (2 * static_cast<__int128>(a)));
+    const int64_t twoA = 2 * a, twoB = 2 * b;
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    for (int64_t i = lo; i <= hi; ++i) {
+        const int64_t major = major0 + sMajor * i;
+        const int64_t minor = minor0 + sMinor * k;
+        const int64_t x = xMajor ? major : minor;
+        const int64_t y = xMajor ? minor : major;
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+        rem += twoB;
+        if (rem >= twoA) {
+            rem -= twoA;
+            ++k;
+        }
+    }
+    const int64_t ma = major0 + sMajor * lo, mb = major0 + sMajor * hi;
+    const int64_t na = minorAt(lo), nb = minorAt(hi);
+    if (xMajor)
+        Touch(std::min(ma, mb), std::min(na, nb), std::max(ma, mb) + 1, std::max(na, nb) + 1);
+    else
+        Touch(std::min(na, nb), std::min(ma, mb), std::max(na, nb) + 1, std::max(ma, mb) + 1);
+}
+
+void TCanvas::FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, TColor color)
+{
+    if (!image_)
+        return;
+    left = std::max<int64_t>(left, 0);
+    top = std::max<int64_t>(top, 0);
+    right = std::min<int64_t>(right, image_->width());
+    bottom = std::min<int64_t>(bottom, image_->height());
+    if (left >= right || top >= bottom)
+        return;
+    const QRgb rgb = Rgb(color);
+    for (int64_t y = top; y < bottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(static_cast<int>(y)));
+        std::fill(row + left, row + right, rgb);
+    }
+    Touch(left, top, right, bottom);
+}
+
+void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (left == right || top == bottom)
+        return;
+    FillRect(left, top, right, bottom, Pen.Color);
+    FillRect(left + 1, top + 1, right - 1, bottom - 1, Brush.Color);
+}
+
+void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
+{
+    if (!image_)
+        return;
+    const long double left = std::min(x1, x2), right = std::max(x1, x2);
+    const long double top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const long double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const long double rx = (right - left) / 2, ry = (bottom - top) / 2;
+    if (rx == 0 && ry == 0)
+        return;
+    // Box entirely off the surface: nothing of the ellipse can show.
+    if (right < 0 || bottom < 0 || left >= image_->width() || top >= image_->height())
+        return;
+    constexpr long double twoPi = 2 * std::numbers::pi_v<long double>;
+    // Angles measured counterclockwise on the screen, i.e. with y pointing up.
+    const auto angleOf = [&](long double px, long double py) {
+        return std::atan2(-(py - cy) * (rx == 0 ? 1 : rx), (px - cx) * (ry == 0 ? 1 : ry));
+    };
+    const long double a0 = angleOf(x3, y3);
+    long double sweep = angleOf(x4, y4) - a0;
+    while (sweep <= 0)
+        sweep += twoPi;
+    // About two samples per pixel of arc length, bounded for huge boxes.
+    const long double length = sweep * std::max(rx, ry);
+    const int64_t steps = static_cast<int64_t>(std::clamp<long double>(std::ceil(length * 2), 8, 1 << 16));
+    const auto pointAt = [&](int64_t s) {
+        const long double t = a0 + sweep * static_cast<long double>(s) / static_cast<long double>(steps);
+        const int64_t px = Runtime::SaturateInt32(Runtime::RoundEven(cx + rx * std::cos(t)));
+        const int64_t py = Runtime::SaturateInt32(Runtime::RoundEven(cy - ry * std::sin(t)));
+        return std::pair<int64_t, int64_t>(px, py);
+    };
+    auto [px, py] = pointAt(0);
+    for (int64_t s = 1; s <= steps; ++s) {
+        auto [nx, ny] = pointAt(s);
+        if (nx != px || ny != py) {
+            Line(px, py, nx, ny, Pen.Color);
+            px = nx;
+            py = ny;
+        }
+    }
+    SetPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), Pen.Color);
+}
+
+void TCanvas::Touch(int64_t left, int64_t top, int64_t right, int64_t bottom)
+{
+    dirty_ |= QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                    QPoint(static_cast<int>(right - 1), static_cast<int>(bottom - 1)));
+}
+
+QRect TCanvas::TakeDirty()
+{
+    QRect r = dirty_;
+    dirty_ = QRect();
+    return r;
+}
+
+} // namespace Platform

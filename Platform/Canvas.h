@@ -1,0 +1,76 @@
+// Drawing on a window's retained surface image.
+//
+// Pixel rules (fixed, tested):
+//  - LineTo from the current point A to B sets the pixels of A up to, but not
+//    including, B; B becomes the current point. Drawing the same segment again
+//    (same direction) covers exactly the same pixels. A zero-length line sets
+//    nothing. Pixel i along the major axis has minor offset
+//    floor((2*i*|dminor| + |dmajor|) / (2*|dmajor|)), i.e. halves go forward.
+//  - Rectangle takes its corners in either order; with left < right and
+//    top < bottom it covers columns left .. right-1 and rows top .. bottom-1:
+//    the outer ring in the pen colour, the inside in the brush colour.
+//  - Arc runs counterclockwise on the screen from the radial through the start
+//    point to the radial through the end point, on the ellipse inscribed in the
+//    box (centre at the box centre, radii half its width and height); equal
+//    radials draw the whole ellipse.
+//  - Any 32-bit coordinates are accepted: what falls outside the surface is
+//    clipped arithmetically, so far-off lines cost no more than visible ones.
+#pragma once
+
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+
+namespace Platform {
+
+using TColor = uint32_t; // 0xRRGGBB
+
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+constexpr TColor clRed = 0xFF0000;
+constexpr TColor clGreen = 0x008000;
+constexpr TColor clBlue = 0x0000FF;
+constexpr TColor clGray = 0x808080;
+
+struct TPen {
+    TColor Color = clBlack;
+};
+
+struct TBrush {
+    TColor Color = clWhite;
+};
+
+class TCanvas {
+public:
+    explicit TCanvas(QImage* image = nullptr) : image_(image) {}
+    void SetImage(QImage* image) { image_ = image; }
+
+    TPen Pen;
+    TBrush Brush;
+
+    void MoveTo(int32_t x, int32_t y);
+    void LineTo(int32_t x, int32_t y);
+    void Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    void Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4);
+    void SetPixel(int32_t x, int32_t y, TColor color);
+    TColor Pixel(int32_t x, int32_t y) const;
+
+    int32_t PenX() const { return penX_; }
+    int32_t PenY() const { return penY_; }
+
+    // The part of the surface drawn on since the last TakeDirty().
+    QRect TakeDirty();
+
+private:
+    void Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color);
+    void FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, TColor color);
+    void Touch(int64_t left, int64_t top, int64_t right, int64_t bottom);
+
+    QImage* image_;
+    int32_t penX_ = 0;
+    int32_t penY_ = 0;
+    QRect dirty_;
+};
+
+} // namespace Platform

@@ -1,0 +1,119 @@
+// The controls a layout can hold. Labels and shapes at form level are
+// graphic controls: they are painted into the form's surface by its platform
+// paint (so handler drawings cover them) and keep a transparent widget of
+// their extent that takes the mouse. Edit boxes, buttons, picture buttons and
+// group boxes are ordinary Qt widgets above the surface.
+#pragma once
+
+#include "Platform/Canvas.h"
+
+#include <QColor>
+#include <QFont>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+namespace Platform {
+
+class TForm;
+
+struct TFontSpec {
+    QString Name = "MS Sans Serif";
+    int Size = 11; // pixels
+    bool Bold = false;
+    QColor Color = Qt::black;
+    QFont ToQFont() const;
+};
+
+// Common to the two graphic controls.
+class TGraphicControl : public QWidget {
+    Q_OBJECT
+public:
+    TGraphicControl(QWidget* parent, TForm* form);
+    // Paints the control at its own position, into the form's surface.
+    virtual void PaintOn(QPainter& painter) const = 0;
+    bool IsGraphic() const { return form_ != nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    TForm* form_; // null when the control lives in a group box and paints itself
+};
+
+class TLabel : public TGraphicControl {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ Caption WRITE SetCaption)
+public:
+    TLabel(QWidget* parent, TForm* form, const TFontSpec& font, const QString& caption);
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    void SetCaption(const std::string& caption) { SetCaption(QString::fromStdString(caption)); }
+    void PaintOn(QPainter& painter) const override;
+
+private:
+    QSize TextExtent() const;
+    QString caption_;
+    QFont font_;
+    QColor color_;
+};
+
+class TShape : public TGraphicControl {
+    Q_OBJECT
+public:
+    TShape(QWidget* parent, TForm* form, TColor brush, TColor pen);
+    void PaintOn(QPainter& painter) const override;
+
+private:
+    TColor brush_, pen_;
+};
+
+class TEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    using QLineEdit::QLineEdit;
+    std::string Text() const { return text().toStdString(); }
+};
+
+class TButton : public QPushButton {
+    Q_OBJECT
+public:
+    using QPushButton::QPushButton;
+};
+
+// Shows only a picture and never takes the keyboard focus.
+class TSpeedButton : public QToolButton {
+    Q_OBJECT
+public:
+    explicit TSpeedButton(QWidget* parent);
+};
+
+class TGroupBox : public QGroupBox {
+    Q_OBJECT
+public:
+    using QGroupBox::QGroupBox;
+};
+
+class TTimer : public QObject {
+    Q_OBJECT
+public:
+    explicit TTimer(QObject* parent);
+    void SetInterval(int ms) { timer_.setInterval(ms); }
+    int Interval() const { return timer_.interval(); }
+    // Enabling a timer that already runs keeps its rhythm.
+    void SetEnabled(bool on);
+    bool Enabled() const { return timer_.isActive(); }
+    std::function<void()> OnTimer;
+
+private:
+    QTimer timer_;
+};
+
+} // namespace Platform

@@ -1,0 +1,358 @@
+#include "Platform/Form.h"
+
+#include "Platform/Application.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace Platform {
+
+namespace {
+
+[[noreturn]] void LayoutError(const QString& layout, const QString& what)
+{
+    throw std::runtime_error(QString("%1: %2").arg(layout, what).toStdString());
+}
+
+QColor ParseColor(const QJsonValue& v, const QColor& fallback)
+{
+    if (!v.isString())
+        return fallback;
+    static const std::map<QString, QColor> named = {
+        {"black", QColor(0, 0, 0)},   {"white", QColor(255, 255, 255)}, {"red", QColor(255, 0, 0)},
+        {"green", QColor(0, 128, 0)}, {"blue", QColor(0, 0, 255)},      {"gray", QColor(128, 128, 128)},
+    };
+    const auto it = named.find(v.toString());
+    if (it != named.end())
+        return it->second;
+    const QColor c(v.toString());
+    return c.isValid() ? c : fallback;
+}
+
+TFontSpec MergeFont(const TFontSpec& parent, const QJsonValue& v)
+{
+    TFontSpec font = parent;
+    const QJsonObject o = v.toObject();
+    if (o.contains("name"))
+        font.Name = o["name"].toString();
+    if (o.contains("size"))
+        font.Size = o["size"].toInt();
+    if (o.contains("bold"))
+        font.Bold = o["bold"].toBool();
+    font.Color = ParseColor(o["color"], font.Color);
+    return font;
+}
+
+void ApplyFont(QWidget* w, const TFontSpec& font)
+{
+    w->setFont(font.ToQFont());
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, font.Color);
+    p.setColor(QPalette::ButtonText, font.Color);
+    p.setColor(QPalette::Text, font.Color);
+    w->setPalette(p);
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= ssShift;
+    if (mods & Qt::AltModifier)
+        s |= ssAlt;
+    if (mods & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+} // namespace
+
+TForm::TForm(const QString& layoutPath) : QWidget(nullptr), layoutPath_(layoutPath)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMouseTracking(true);
+}
+
+TForm::~TForm() = default;
+
+void TForm::Handle(const std::string& name, TNotifyEvent handler) { notify_[name] = std::move(handler); }
+void TForm::Handle(const std::string& name, TMouseEvent handler) { mouse_[name] = std::move(handler); }
+void TForm::Handle(const std::string& name, TMouseMoveEvent handler) { mouseMove_[name] = std::move(handler); }
+
+TNotifyEvent TForm::NotifyHandler(const QString& name) const
+{
+    const auto it = notify_.find(name.toStdString());
+    if (it == notify_.end())
+        LayoutError(layoutPath_, QString("the layout names the handler '%1', which this window does not have").arg(name));
+    return it->second;
+}
+
+QColor TForm::FaceColor() const { return QApplication::palette().color(QPalette::Window); }
+
+void TForm::Build()
+{
+    QFile file(layoutPath_);
+    if (!file.open(QIODevice::ReadOnly))
+        LayoutError(layoutPath_, "cannot read the layout");
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    if (doc.isNull() || !doc.isObject())
+        LayoutError(layoutPath_, "not a layout: " + error.errorString());
+    const QJsonObject layout = doc.object();
+
+    setObjectName(layout["name"].toString());
+    setWindowTitle(layout["caption"].toString());
+    designed_ = QSize(layout["width"].toInt(), layout["height"].toInt());
+    const TFontSpec font = MergeFont(TFontSpec{}, layout["font"]);
+    ApplyFont(this, font);
+
+    const QJsonObject events = layout["events"].toObject();
+    for (auto it = events.begin(); it != events.end(); ++it) {
+        const QString event = it.key();
+        const QString name = it.value().toString();
+        if (event == "OnCreate")
+            onCreate_ = NotifyHandler(name);
+        else if (event == "OnClose")
+            onClose_ = NotifyHandler(name);
+        else if (event == "OnMouseDown" || event == "OnMouseUp") {
+            const auto h = mouse_.find(name.toStdString());
+            if (h == mouse_.end())
+                LayoutError(layoutPath_, QString("the layout names the handler '%1', which this window does not have").arg(name));
+            (event == "OnMouseDown" ? onMouseDown_ : onMouseUp_) = h->second;
+        } else if (event == "OnMouseMove") {
+            const auto h = mouseMove_.find(name.toStdString());
+            if (h == mouseMove_.end())
+                LayoutError(layoutPath_, QString("the layout names the handler '%1', which this window does not have").arg(name));
+            onMouseMove_ = h->second;
+        } else {
+            LayoutError(layoutPath_, QString("unknown window event '%1'").arg(event));
+        }
+    }
+
+    const QSize client(designed_.width() - DesignFrameW, designed_.height() - DesignFrameH);
+    surface_ = QImage(client, QImage::Format_RGB32);
+    surface_.fill(FaceColor());
+    canvas_.SetImage(&surface_);
+    resize(client);
+
+    const QList<QWidget*> chain = BuildControls(layout["controls"].toArray(), this, font);
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent, const TFontSpec& parentFont)
+{
+    // Focusable widgets of this parent, by their tab order; a group box
+    // stands for its own focusable children.
+    std::vector<std::pair<int, std::vector<QWidget*>>> order;
+    for (const QJsonValue& value : controls) {
+        const QJsonObject c = value.toObject();
+        const QString kind = c["kind"].toString();
+        const QString name = c["name"].toString();
+        const TFontSpec font = MergeFont(parentFont, c["font"]);
+        const QRect rect(c["left"].toInt(), c["top"].toInt(), c["width"].toInt(), c["height"].toInt());
+        const QJsonObject events = c["events"].toObject();
+        TForm* graphicForm = parent == this ? this : nullptr;
+        QWidget* widget = nullptr;
+        std::vector<QWidget*> focusables;
+
+        if (kind == "Label") {
+            auto* label = new TLabel(parent, graphicForm, font, c["caption"].toString());
+            label->move(rect.topLeft());
+            widget = label;
+            if (graphicForm)
+                graphics_.push_back(label);
+        } else if (kind == "Shape") {
+            auto* shape = new TShape(parent, graphicForm, ParseColor(c["brush"], Qt::white).rgb() & 0xFFFFFF,
+                                     ParseColor(c["pen"], Qt::black).rgb() & 0xFFFFFF);
+            shape->setGeometry(rect);
+            widget = shape;
+            if (graphicForm)
+                graphics_.push_back(shape);
+        } else if (kind == "Edit") {
+            auto* edit = new TEdit(parent);
+            edit->setGeometry(rect);
+            edit->setText(c["text"].toString());
+            ApplyFont(edit, font);
+            widget = edit;
+            focusables.push_back(edit);
+        } else if (kind == "Button") {
+            auto* button = new TButton(c["caption"].toString(), parent);
+            button->setGeometry(rect);
+            button->setAutoDefault(false);
+            ApplyFont(button, font);
+            if (events.contains("OnClick")) {
+                TNotifyEvent h = NotifyHandler(events["OnClick"].toString());
+                connect(button, &QPushButton::clicked, this, [h] { TApplication::Instance().Dispatch(h); });
+            }
+            widget = button;
+            focusables.push_back(button);
+        } else if (kind == "SpeedButton") {
+            auto* button = new TSpeedButton(parent);
+            button->setGeometry(rect);
+            const QPixmap picture(c["picture"].toString());
+            button->setIcon(QIcon(picture));
+            button->setIconSize(picture.size());
+            if (events.contains("OnClick")) {
+                TNotifyEvent h = NotifyHandler(events["OnClick"].toString());
+                connect(button, &QToolButton::clicked, this, [h] { TApplication::Instance().Dispatch(h); });
+            }
+            widget = button;
+        } else if (kind == "GroupBox") {
+            auto* box = new TGroupBox(c["caption"].toString(), parent);
+            box->setGeometry(rect);
+            box->setAutoFillBackground(true); // opaque, like a panel: drawings do not show through
+            ApplyFont(box, font);
+            for (QWidget* w : BuildControls(c["controls"].toArray(), box, font))
+                focusables.push_back(w);
+            widget = box;
+        } else if (kind == "Timer") {
+            auto* timer = new TTimer(this);
+            timer->setObjectName(name);
+            timer->SetInterval(c["interval"].toInt(100));
+            if (events.contains("OnTimer")) {
+                TNotifyEvent h = NotifyHandler(events["OnTimer"].toString());
+                timer->OnTimer = [h] { TApplication::Instance().Dispatch(h); };
+            }
+            timer->SetEnabled(c["enabled"].toBool(false));
+            continue;
+        } else {
+            LayoutError(layoutPath_, QString("control '%1' has an unknown kind '%2'").arg(name, kind));
+        }
+        widget->setObjectName(name);
+        if (c.contains("tabOrder"))
+            order.emplace_back(c["tabOrder"].toInt(), focusables);
+    }
+
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    QList<QWidget*> chain;
+    for (const auto& [tab, widgets] : order)
+        for (QWidget* w : widgets)
+            chain.append(w);
+    return chain;
+}
+
+void TForm::RunCreate()
+{
+    if (onCreate_)
+        TApplication::Instance().Dispatch(onCreate_);
+}
+
+void TForm::Show()
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect g = screen->geometry();
+            move(g.x() + (g.width() - designed_.width()) / 2, g.y() + (g.height() - designed_.height()) / 2);
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::PlatformPaint(const QRect& area)
+{
+    const QRect r = area.intersected(surface_.rect());
+    if (r.isEmpty())
+        return;
+    {
+        QPainter painter(&surface_);
+        painter.setClipRect(r);
+        painter.fillRect(r, FaceColor());
+        for (const TGraphicControl* g : graphics_)
+            if (g->geometry().intersects(r))
+                g->PaintOn(painter);
+    }
+    update(r);
+}
+
+void TForm::FlushSurface()
+{
+    const QRect r = canvas_.TakeDirty();
+    if (!r.isEmpty())
+        update(r);
+}
+
+void TForm::paintEvent(QPaintEvent* e)
+{
+    QPainter painter(this);
+    for (const QRect& r : e->region())
+        painter.drawImage(r.topLeft(), surface_, r);
+}
+
+void TForm::resizeEvent(QResizeEvent*)
+{
+    if (size() == surface_.size() || size().isEmpty())
+        return;
+    surface_ = QImage(size(), QImage::Format_RGB32);
+    canvas_.SetImage(&surface_);
+    canvas_.TakeDirty();
+    PlatformPaint(surface_.rect());
+}
+
+void TForm::showEvent(QShowEvent* e)
+{
+    // A show after a hide (not a restore from the window manager) repaints.
+    if (!e->spontaneous())
+        PlatformPaint(surface_.rect());
+}
+
+void TForm::closeEvent(QCloseEvent* e)
+{
+    if (onClose_)
+        TApplication::Instance().Dispatch(onClose_);
+    e->accept();
+    if (TApplication::Instance().MainForm() == this)
+        QCoreApplication::quit();
+}
+
+void TForm::MouseEvent(QMouseEvent* e, bool press)
+{
+    const TMouseEvent& handler = press ? onMouseDown_ : onMouseUp_;
+    if (!handler)
+        return;
+    TMouseButton button = TMouseButton::mbLeft;
+    if (e->button() == Qt::RightButton)
+        button = TMouseButton::mbRight;
+    else if (e->button() == Qt::MiddleButton)
+        button = TMouseButton::mbMiddle;
+    else if (e->button() != Qt::LeftButton)
+        return;
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    const QPoint p = e->position().toPoint();
+    TApplication::Instance().Dispatch([&] { handler(button, shift, p.x(), p.y()); });
+}
+
+void TForm::mousePressEvent(QMouseEvent* e) { MouseEvent(e, true); }
+void TForm::mouseReleaseEvent(QMouseEvent* e) { MouseEvent(e, false); }
+
+void TForm::mouseMoveEvent(QMouseEvent* e)
+{
+    if (!onMouseMove_)
+        return;
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    const QPoint p = e->position().toPoint();
+    TApplication::Instance().Dispatch([&] { onMouseMove_(shift, p.x(), p.y()); });
+}
+
+} // namespace Platform

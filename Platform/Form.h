@@ -1,0 +1,113 @@
+// A top-level window built from a layout. Its client area is backed by one
+// retained image, the surface: handlers draw on it through Canvas(); the
+// platform paint (first show, show after hide, resize, relabelled graphic
+// label) fills a rectangle of it with the face colour and paints the graphic
+// controls there; an expose only copies the image to the screen.
+#pragma once
+
+#include "Platform/Canvas.h"
+#include "Platform/Controls.h"
+
+#include <QImage>
+#include <QWidget>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Buttons held and modifier keys, as bits.
+using TShiftState = unsigned;
+enum : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
+
+using TNotifyEvent = std::function<void()>;
+using TMouseEvent = std::function<void(TMouseButton, TShiftState, int, int)>;
+using TMouseMoveEvent = std::function<void(TShiftState, int, int)>;
+
+// The frame the layouts were designed with: outer size minus this is the client size.
+constexpr int DesignFrameW = 8;
+constexpr int DesignFrameH = 27;
+
+class TForm : public QWidget {
+    Q_OBJECT
+public:
+    // layoutPath: a resource such as ":/layouts/Lens.json" (or any readable file).
+    explicit TForm(const QString& layoutPath);
+    ~TForm() override;
+
+    // Handlers under the names the layout binds them by; register before Build().
+    void Handle(const std::string& name, TNotifyEvent handler);
+    void Handle(const std::string& name, TMouseEvent handler);
+    void Handle(const std::string& name, TMouseMoveEvent handler);
+
+    // Creates the controls of the layout and binds their handlers. Throws
+    // std::runtime_error on a layout it cannot read or a handler name the
+    // window does not have.
+    void Build();
+
+    template <class T>
+    T* Find(const char* name) const
+    {
+        T* control = findChild<T*>(QString::fromLatin1(name));
+        if (!control)
+            throw std::runtime_error(objectName().toStdString() + ": the layout has no control '" + name + "'");
+        return control;
+    }
+
+    TCanvas& Canvas() { return canvas_; }
+    const QImage& Surface() const { return surface_; }
+    int ClientWidth() const { return width(); }
+    int ClientHeight() const { return height(); }
+    QSize DesignedSize() const { return designed_; }
+    QColor FaceColor() const;
+
+    // Show: centred on the primary screen the first time, where it was left
+    // afterwards; a visible window comes to the front.
+    void Show();
+    // Close: runs the close handler; the main window ends the program, the
+    // others are hidden with all their state.
+    void Close() { close(); }
+
+    void PlatformPaint(const QRect& area);
+    // Sends what handlers drew since the last flush to the screen.
+    void FlushSurface();
+
+    // Runs the creation handler (the application does this once, after Build()).
+    void RunCreate();
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+
+private:
+    // Creates the controls under parent; returns its focus chain.
+    QList<QWidget*> BuildControls(const class QJsonArray& controls, QWidget* parent, const TFontSpec& parentFont);
+    TNotifyEvent NotifyHandler(const QString& name) const;
+    void MouseEvent(QMouseEvent* e, bool press);
+
+    QString layoutPath_;
+    QSize designed_;
+    QImage surface_;
+    TCanvas canvas_;
+    std::vector<TGraphicControl*> graphics_;
+    bool shownOnce_ = false;
+
+    std::map<std::string, TNotifyEvent> notify_;
+    std::map<std::string, TMouseEvent> mouse_;
+    std::map<std::string, TMouseMoveEvent> mouseMove_;
+    TNotifyEvent onCreate_, onClose_;
+    TMouseEvent onMouseDown_, onMouseUp_;
+    TMouseMoveEvent onMouseMove_;
+};
+
+} // namespace Platform

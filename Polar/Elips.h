@@ -1,0 +1,70 @@
+// The ellipsometer window: three experiments on a typed light field, their
+// Stokes readouts, and the timer-driven animation of the field vectors with
+// the analyzer trace.
+#pragma once
+
+#include "Platform/Form.h"
+
+#include <cstdint>
+
+// Fixed when the window is created; the drawing does not follow resizes.
+struct TElipsLayout {
+    int32_t PanelHalfW = 0;
+    int32_t PanelHalfH = 0;
+    int32_t InCenterX = 0, InCenterY = 0;
+    int32_t OutCenterX = 0, OutCenterY = 0;
+    int32_t TraceX0 = 0;
+    int32_t TraceYc = 0;
+    int32_t TraceHalfLen = 0;
+    int32_t TraceHalfH = 0;
+};
+
+class TElips : public Platform::TForm {
+    Q_OBJECT
+public:
+    TElips();
+
+    Platform::TEdit* edEx = nullptr;
+    Platform::TEdit* edEy = nullptr;
+    Platform::TEdit* edFase = nullptr;
+    Platform::TEdit* edAngPol = nullptr;
+    Platform::TEdit* edRetar = nullptr;
+    Platform::TEdit* edAngRet = nullptr;
+    Platform::TLabel* etExR = nullptr;
+    Platform::TLabel* etEyR = nullptr;
+    Platform::TLabel* etFaseR = nullptr;
+    Platform::TLabel* etS0e = nullptr;
+    Platform::TLabel* etS1e = nullptr;
+    Platform::TLabel* etS2e = nullptr;
+    Platform::TLabel* etS3e = nullptr;
+    Platform::TLabel* etS0s = nullptr;
+    Platform::TLabel* etS1s = nullptr;
+    Platform::TLabel* etS2s = nullptr;
+    Platform::TLabel* etS3s = nullptr;
+    Platform::TLabel* etAccion = nullptr;
+    Platform::TLabel* Label20 = nullptr;
+    Platform::TLabel* Label21 = nullptr;
+    Platform::TButton* btPolar = nullptr;
+    Platform::TButton* btRetarda = nullptr;
+    Platform::TButton* btPolRet = nullptr;
+    Platform::TButton* Button1 = nullptr;
+    Platform::TTimer* Timer1 = nullptr;
+
+    TElipsLayout Layout;
+    double ExIn = 0, EyIn = 0, PhaseIn = 0;
+    double ExOut = 0, EyOut = 0, PhaseOut = 0;
+    int32_t LastInX = 0, LastInY = 0, LastOutX = 0, LastOutY = 0;
+    double AnimTime = 0;
+    bool Animating = false;
+    bool FirstFrame = false;
+
+    void FormCreate();
+    void FormClose();
+    void Button1Click();
+    void btPolarClick();
+    void btRetardaClick();
+    void btPolRetClick();
+    void Timer1Timer();
+};
+
+extern TElips* Elips;

@@ -1,0 +1,20 @@
+// The launcher: two picture buttons that open the experiment windows, and "Fin".
+#pragma once
+
+#include "Platform/Form.h"
+
+class TPpl : public Platform::TForm {
+    Q_OBJECT
+public:
+    TPpl();
+
+    Platform::TSpeedButton* sbLente = nullptr;
+    Platform::TSpeedButton* sbPolar = nullptr;
+    Platform::TButton* Button1 = nullptr;
+
+    void sbLenteClick();
+    void sbPolarClick();
+    void Button1Click();
+};
+
+extern TPpl* Ppl;

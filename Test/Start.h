@@ -1,0 +1,13 @@
+// Program start, callable without main() so that tests and tools can create
+// the three windows.
+#pragma once
+
+namespace Platform {
+class TApplication;
+}
+
+// Creates Ppl (the main window), Lens and Elips, in that order.
+void CreateForms(Platform::TApplication& app);
+
+// The whole program: application object, windows, event loop.
+int OpticaMain(int argc, char** argv);
