@@ -1,0 +1,175 @@
+#include "Polar/Mueller.h"
+
+#include "Platform/Runtime/FloatError.h"
+
+#include <algorithm>
+#include <cmath>
+
+// Every expression is evaluated with extended intermediates and stored as a
+// double where the algorithm stores it. Besides matching the rounding of the
+// x87 arithmetic these routines were designed with, this keeps a fault to the
+// one that really happens: 1e200 * 1e200 overflows only when it is stored, and
+// Ex*Ex - Ey*Ey of two huge amplitudes is 0 instead of inf - inf.
+//
+// The public functions run their body between a clear and a check of the
+// floating-point status flags; the unchecked versions below are what they
+// call among themselves, so that an inner clear never hides an earlier fault.
+
+namespace
+{
+
+using Extended = long double;
+
+// Below this fraction of S0 a Stokes component or half-sum is rounding noise.
+constexpr double NoiseFraction = 1e-12;
+
+double DegToRadImpl(double degrees)
+{
+    return static_cast<double>(degrees * Pi / 180.0L);
+}
+
+TMatrix4 RotationImpl(double theta)
+{
+    TMatrix4 R{};
+    R[0][0] = 1;
+    R[3][3] = 1;
+    R[1][1] = std::cos(2 * theta);
+    R[2][2] = R[1][1];
+    R[1][2] = std::sin(2 * theta);
+    R[2][1] = -R[1][2];
+    return R;
+}
+
+void MatMulImpl(const TMatrix4& A, const TMatrix4& B, uint16_t rows, uint16_t cols, TMatrix4& C)
+{
+    const int nr = std::min<int>(rows, 4);
+    const int nc = std::min<int>(cols, 4);
+    for (int i = 0; i < nr; ++i)
+        for (int j = 0; j < nc; ++j) {
+            C[i][j] = 0;
+            for (int k = 0; k < 4; ++k)
+                C[i][j] = static_cast<double>(C[i][j] + Extended(A[i][k]) * B[k][j]);
+        }
+}
+
+TMatrix4 Product(const TMatrix4& A, const TMatrix4& B)
+{
+    TMatrix4 C{};
+    MatMulImpl(A, B, 4, 4, C);
+    return C;
+}
+
+// R(-theta) * X * R(theta), left to right.
+TMatrix4 Rotated(const TMatrix4& X, double angleDegrees)
+{
+    const double theta = DegToRadImpl(angleDegrees);
+    return Product(Product(RotationImpl(-theta), X), RotationImpl(theta));
+}
+
+bool IsNoise(double value, double S0)
+{
+    return std::fabs(value) <= NoiseFraction * std::fabs(S0);
+}
+
+// Square root of (S0 +- S1) / 2; noise below zero is taken as zero.
+double Amplitude(Extended halfSum, double S0)
+{
+    if (halfSum < 0 && -halfSum <= NoiseFraction * Extended(std::fabs(S0)))
+        halfSum = 0;
+    return static_cast<double>(std::sqrt(halfSum)); // a negative one raises "invalid"
+}
+
+} // namespace
+
+double DegToRad(double degrees)
+{
+    return Runtime::FloatChecked([&] { return DegToRadImpl(degrees); });
+}
+
+double RadToDeg(double radians)
+{
+    return Runtime::FloatChecked([&] { return static_cast<double>(radians * 180.0L / Pi); });
+}
+
+TMatrix4 RotationMatrix(double theta)
+{
+    return Runtime::FloatChecked([&] { return RotationImpl(theta); });
+}
+
+void MatMul(TMatrix4 A, TMatrix4 B, uint16_t rows, uint16_t cols, TMatrix4& C)
+{
+    Runtime::FloatChecked([&] { MatMulImpl(A, B, rows, cols, C); });
+}
+
+void MatVec(TMatrix4 M, TStokesVector S, TStokesVector& R)
+{
+    Runtime::FloatChecked([&] {
+        for (int i = 0; i < 4; ++i) {
+            R[i] = 0;
+            for (int k = 0; k < 4; ++k)
+                R[i] = static_cast<double>(R[i] + Extended(M[i][k]) * S[k]);
+        }
+    });
+}
+
+TMatrix4 PolarizerMatrix(double angle)
+{
+    return Runtime::FloatChecked([&] {
+        TMatrix4 P0{};
+        P0[0][0] = 0.5;
+        P0[0][1] = 0.5;
+        P0[1][0] = 0.5;
+        P0[1][1] = 0.5;
+        return Rotated(P0, angle);
+    });
+}
+
+TMatrix4 RetarderMatrix(double retardation, double angle)
+{
+    return Runtime::FloatChecked([&] {
+        const double delta = DegToRadImpl(retardation);
+        TMatrix4 W0{};
+        W0[0][0] = 1;
+        W0[1][1] = 1;
+        W0[2][2] = std::cos(delta);
+        W0[2][3] = std::sin(delta);
+        W0[3][2] = -std::sin(delta);
+        W0[3][3] = std::cos(delta);
+        return Rotated(W0, angle);
+    });
+}
+
+TStokesVector FieldToStokes(double Ex, double Ey, double phase)
+{
+    return Runtime::FloatChecked([&] {
+        const Extended x = Ex;
+        const Extended y = Ey;
+        TStokesVector S;
+        S[0] = static_cast<double>(x * x + y * y);
+        S[1] = static_cast<double>(x * x - y * y);
+        S[2] = static_cast<double>(std::cos(phase) * (2 * x * y));
+        S[3] = static_cast<double>(std::sin(phase) * (2 * x * y));
+        return S;
+    });
+}
+
+void StokesToField(const TStokesVector& Sin, double& Ex, double& Ey, double& Phase)
+{
+    Runtime::FloatChecked([&] {
+        const TStokesVector S = Sin; // the results may live in the vector
+        const double S0 = S[0];
+        Ex = Amplitude((Extended(S0) + S[1]) * 0.5L, S0);
+        Ey = Amplitude((Extended(S0) - S[1]) * 0.5L, S0);
+
+        double delta = 0;
+        if (!std::isnan(S[2]) && !std::isnan(S[3])) {
+            // +0 for noise, so that a negative S2 gives +pi rather than -pi.
+            const double s2 = IsNoise(S[2], S0) ? 0.0 : S[2];
+            const double s3 = IsNoise(S[3], S0) ? 0.0 : S[3];
+            delta = std::atan2(s3, s2); // atan2(+0, +0) = 0
+            if (delta <= -static_cast<double>(Pi))
+                delta = static_cast<double>(Pi); // keep the range (-pi, pi]
+        }
+        Phase = delta;
+    });
+}
