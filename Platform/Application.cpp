@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QIcon>
+#include <QLocale>
 #include <QMessageBox>
 
 #include <cassert>
@@ -60,7 +61,6 @@ int TApplication::Run()
 
 void TApplication::Dispatch(const std::function<void()>& handler)
 {
-    ++dispatchDepth_;
     try {
         handler();
     } catch (const Runtime::EError& e) {
@@ -70,9 +70,18 @@ void TApplication::Dispatch(const std::function<void()>& handler)
     } catch (...) {
         ShowError("Unexpected error");
     }
-    --dispatchDepth_;
-    for (const auto& form : forms_)
+    for (TForm* form : live_)
         form->FlushSurface();
+}
+
+void TApplication::Register(TForm* form) { live_.push_back(form); }
+
+void TApplication::Unregister(TForm* form) { std::erase(live_, form); }
+
+char TApplication::DecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
 }
 
 QString TApplication::ErrorText(const std::string& message)

@@ -52,6 +52,14 @@ public:
     void SetErrorReport(TErrorReport report);
     void RestoreDefaultErrorReport();
 
+    // The decimal separator of the user's locale (QLocale's default), as the
+    // conversions take it; a separator of more than one byte falls back to '.'.
+    static char DecimalSeparator();
+
+    // Every window alive, adopted or not, so that Dispatch flushes them all.
+    void Register(TForm* form);
+    void Unregister(TForm* form);
+
     // The message plus a full stop, unless it already ends in punctuation.
     static QString ErrorText(const std::string& message);
     // The executable's file name without its extension.
@@ -62,9 +70,9 @@ private:
     void DefaultReport(const QString& text);
 
     std::vector<std::unique_ptr<TForm>> forms_;
+    std::vector<TForm*> live_;
     TErrorReport report_;
     bool reporting_ = false;
-    int dispatchDepth_ = 0;
 };
 
 } // namespace Platform

@@ -89,9 +89,10 @@ TForm::TForm(const QString& layoutPath) : QWidget(nullptr), layoutPath_(layoutPa
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_QuitOnClose, false);
     setMouseTracking(true);
+    TApplication::Instance().Register(this);
 }
 
-TForm::~TForm() = default;
+TForm::~TForm() { TApplication::Instance().Unregister(this); }
 
 void TForm::Handle(const std::string& name, TNotifyEvent handler) { notify_[name] = std::move(handler); }
 void TForm::Handle(const std::string& name, TMouseEvent handler) { mouse_[name] = std::move(handler); }

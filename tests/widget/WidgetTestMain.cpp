@@ -1,0 +1,41 @@
+#include "tests/widget/WidgetTest.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace WidgetTest {
+
+std::vector<QString>& Errors()
+{
+    static std::vector<QString> errors;
+    return errors;
+}
+
+Platform::TColor PixelAt(const Platform::TForm& form, int x, int y)
+{
+    return form.Surface().pixel(x, y) & 0xFFFFFFu;
+}
+
+void Settle()
+{
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+}
+
+} // namespace WidgetTest
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    ::testing::InitGoogleTest(&argc, argv);
+    QApplication qt(argc, argv);
+    auto app = std::make_unique<Platform::TApplication>();
+    app->SetErrorReport([](const QString& text) { WidgetTest::Errors().push_back(text); });
+    const int result = RUN_ALL_TESTS();
+    app.reset();
+    return result;
+}
