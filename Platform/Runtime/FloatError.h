@@ -61,6 +61,9 @@ auto FloatChecked(F&& f) -> decltype(f())
         RaiseFloatFlags();
     } else {
         auto result = f();
+        // The compiler knows nothing of the status flags and may sink a pure
+        // computation past the check: make the result exist first.
+        asm volatile("" : : "g"(&result) : "memory");
         RaiseFloatFlags();
         return result;
     }
