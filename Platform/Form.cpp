@@ -267,8 +267,10 @@ void TForm::Show()
         }
     }
     show();
-    raise();
-    activateWindow();
+    if (QGuiApplication::platformName() != "offscreen") { // it has no stacking to change
+        raise();
+        activateWindow();
+    }
 }
 
 void TForm::PlatformPaint(const QRect& area)

@@ -1,0 +1,310 @@
+// The windowing layer: canvas pixel rules, the surface and its platform
+// paint, graphic controls and mouse routing, the handler guard.
+#include "Platform/Application.h"
+#include "Platform/Runtime/FloatError.h"
+#include "tests/widget/WidgetTest.h"
+
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <set>
+
+using namespace Platform;
+using WidgetTest::PixelAt;
+
+namespace {
+
+using PixelSet = std::set<std::pair<int, int>>;
+
+PixelSet PixelsOf(const QImage& image, TColor color)
+{
+    PixelSet set;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFFu) == color)
+                set.insert({x, y});
+    return set;
+}
+
+struct CanvasFixture : ::testing::Test {
+    QImage image{64, 48, QImage::Format_RGB32};
+    TCanvas canvas{&image};
+    void SetUp() override { image.fill(Qt::white); }
+};
+
+// A window with one graphic label, one shape and a form-level mouse handler.
+const char* TestLayout = R"json({
+  "name": "Probe", "caption": "Probe", "width": 208, "height": 127,
+  "font": {"name": "Arial", "size": 16},
+  "events": {"OnMouseDown": "FormMouseDown"},
+  "controls": [
+    {"kind": "Label", "name": "Label1", "left": 20, "top": 10, "caption": "Foco (-)"},
+    {"kind": "Shape", "name": "Shape1", "left": 20, "top": 60, "width": 50, "height": 9, "brush": "white", "pen": "black"}
+  ]
+})json";
+
+class TProbe : public TForm {
+public:
+    explicit TProbe(const QString& path) : TForm(path)
+    {
+        Handle("FormMouseDown", [this](TMouseButton b, TShiftState s, int x, int y) {
+            presses.push_back({b, s, x, y});
+        });
+        Build();
+    }
+    struct Press {
+        TMouseButton button;
+        TShiftState shift;
+        int x, y;
+    };
+    std::vector<Press> presses;
+};
+
+struct FormFixture : ::testing::Test {
+    QTemporaryFile layout;
+    std::unique_ptr<TProbe> form;
+    void SetUp() override
+    {
+        ASSERT_TRUE(layout.open());
+        layout.write(TestLayout);
+        layout.flush();
+        form = std::make_unique<TProbe>(layout.fileName());
+        form->Show();
+        WidgetTest::Settle();
+    }
+    TLabel* Label() { return form->Find<TLabel>("Label1"); }
+};
+
+} // namespace
+
+TEST_F(CanvasFixture, LineIncludesItsStartNotItsEndAndMovesThePen)
+{
+    canvas.Pen.Color = clRed;
+    canvas.MoveTo(2, 3);
+    canvas.LineTo(10, 3);
+    EXPECT_EQ(canvas.Pixel(2, 3), clRed);
+    EXPECT_EQ(canvas.Pixel(9, 3), clRed);
+    EXPECT_EQ(canvas.Pixel(10, 3), clWhite);
+    EXPECT_EQ(canvas.PenX(), 10);
+    EXPECT_EQ(canvas.PenY(), 3);
+    EXPECT_EQ(PixelsOf(image, clRed).size(), 8u);
+    // A zero-length line sets nothing; a diagonal sets one pixel per major step.
+    canvas.LineTo(10, 3);
+    EXPECT_EQ(PixelsOf(image, clRed).size(), 8u);
+    canvas.Pen.Color = clBlue;
+    canvas.MoveTo(0, 20);
+    canvas.LineTo(7, 23);
+    EXPECT_EQ(PixelsOf(image, clBlue), (PixelSet{{0, 20}, {1, 20}, {2, 21}, {3, 21}, {4, 22}, {5, 22}, {6, 23}}));
+}
+
+TEST_F(CanvasFixture, SegmentDrawnAgainInAnotherColourCoversExactlyTheSamePixels)
+{
+    const int ends[][4] = {{30, 20, 2, 1}, {30, 20, 61, 47}, {30, 20, 31, 0}, {30, 20, 0, 33}, {5, 40, 60, 39}};
+    for (const auto& e : ends) {
+        image.fill(Qt::white);
+        canvas.Pen.Color = clRed;
+        canvas.MoveTo(e[0], e[1]);
+        canvas.LineTo(e[2], e[3]);
+        const PixelSet red = PixelsOf(image, clRed);
+        canvas.Pen.Color = clGreen;
+        canvas.MoveTo(e[0], e[1]);
+        canvas.LineTo(e[2], e[3]);
+        EXPECT_TRUE(PixelsOf(image, clRed).empty()) << e[2] << "," << e[3];
+        EXPECT_EQ(PixelsOf(image, clGreen), red) << e[2] << "," << e[3];
+    }
+}
+
+TEST_F(CanvasFixture, RectangleTakesCornersInEitherOrder)
+{
+    canvas.Pen.Color = clBlack;
+    canvas.Brush.Color = clRed;
+    canvas.Rectangle(5, 6, 15, 12);
+    const QImage first = image.copy();
+    EXPECT_EQ(canvas.Pixel(5, 6), clBlack);
+    EXPECT_EQ(canvas.Pixel(14, 11), clBlack);
+    EXPECT_EQ(canvas.Pixel(15, 11), clWhite); // right and bottom are exclusive
+    EXPECT_EQ(canvas.Pixel(14, 12), clWhite);
+    EXPECT_EQ(canvas.Pixel(6, 7), clRed);
+    EXPECT_EQ(canvas.Pixel(13, 10), clRed);
+    for (auto [x1, y1, x2, y2] : {std::array{15, 12, 5, 6}, std::array{5, 12, 15, 6}, std::array{15, 6, 5, 12}}) {
+        image.fill(Qt::white);
+        canvas.Rectangle(x1, y1, x2, y2);
+        EXPECT_EQ(image, first) << x1 << "," << y1 << " - " << x2 << "," << y2;
+    }
+}
+
+TEST_F(CanvasFixture, ArcRunsCounterclockwiseFromStartToEnd)
+{
+    // Box centred at (32, 24), radii 20 x 16.
+    canvas.Pen.Color = clBlue;
+    canvas.Arc(12, 8, 52, 40, 32, 8, 32, 40); // top middle to bottom middle: the left half
+    const PixelSet left = PixelsOf(image, clBlue);
+    ASSERT_GT(left.size(), 40u);
+    for (auto [x, y] : left) {
+        EXPECT_LE(x, 32) << x << "," << y;
+        const double e = std::pow((x - 32) / 20.0, 2) + std::pow((y - 24) / 16.0, 2);
+        EXPECT_NEAR(e, 1.0, 0.12) << x << "," << y;
+    }
+    EXPECT_TRUE(left.count({12, 24})); // passes the leftmost point
+    image.fill(Qt::white);
+    canvas.Arc(12, 8, 52, 40, 32, 40, 32, 8); // bottom middle to top middle: the right half
+    const PixelSet right = PixelsOf(image, clBlue);
+    ASSERT_GT(right.size(), 40u);
+    for (auto [x, y] : right)
+        EXPECT_GE(x, 32) << x << "," << y;
+    EXPECT_TRUE(right.count({52, 24}));
+}
+
+TEST_F(CanvasFixture, FarCoordinatesAreClippedNotCrashed)
+{
+    canvas.Pen.Color = clRed;
+    canvas.MoveTo(INT32_MIN, 5);
+    canvas.LineTo(INT32_MAX, 5); // the whole row, end pixel far outside
+    for (int x = 0; x < image.width(); ++x)
+        ASSERT_EQ(canvas.Pixel(x, 5), clRed) << x;
+    image.fill(Qt::white);
+    canvas.MoveTo(-1000000000, -1000000000);
+    canvas.LineTo(1000000000, 1000000000);
+    const PixelSet diagonal = PixelsOf(image, clRed);
+    EXPECT_EQ(diagonal.size(), 48u);
+    for (auto [x, y] : diagonal)
+        EXPECT_EQ(x, y);
+    // Entirely outside: nothing, and no hang for huge boxes and slopes.
+    image.fill(Qt::white);
+    canvas.MoveTo(INT32_MIN, INT32_MIN);
+    canvas.LineTo(INT32_MIN + 7, INT32_MAX);
+    canvas.Rectangle(INT32_MIN, INT32_MIN, -1, -1);
+    canvas.SetPixel(INT32_MAX, 0, clRed);
+    EXPECT_EQ(PixelsOf(image, clWhite).size(), 64u * 48u);
+    // A huge ellipse whose left half crosses the surface as a near-vertical curve.
+    // Its leftmost point is (10, 0); a bounded number of samples keeps it finite.
+    canvas.Arc(10, INT32_MIN, INT32_MAX, INT32_MAX, 0, INT32_MIN, 0, INT32_MAX);
+    const PixelSet curve = PixelsOf(image, clRed);
+    EXPECT_GE(curve.size(), 48u);
+    for (auto [x, y] : curve)
+        EXPECT_TRUE(x >= 10 && x <= 30) << x << "," << y;
+    canvas.Brush.Color = clBlue;
+    canvas.Rectangle(-5, -5, INT32_MAX, INT32_MAX); // the inside covers the whole surface
+    EXPECT_EQ(PixelsOf(image, clBlue).size(), 64u * 48u);
+}
+
+TEST_F(FormFixture, ClientSizeIsTheDesignedSizeLessTheDesignFrame)
+{
+    EXPECT_EQ(form->ClientWidth(), 200);
+    EXPECT_EQ(form->ClientHeight(), 100);
+    EXPECT_EQ(form->Surface().size(), QSize(200, 100));
+    EXPECT_EQ(form->windowTitle(), "Probe");
+}
+
+TEST_F(FormFixture, GraphicControlsArePaintedIntoTheSurfaceUnderTheDrawings)
+{
+    const TColor face = form->FaceColor().rgb() & 0xFFFFFF;
+    EXPECT_EQ(PixelAt(*form, 20, 60), clBlack); // shape outline
+    EXPECT_EQ(PixelAt(*form, 30, 64), clWhite); // shape inside
+    EXPECT_EQ(PixelAt(*form, 150, 90), face);
+    EXPECT_FALSE(PixelsOf(form->Surface().copy(Label()->geometry()), 0x000000).empty()); // label text
+    form->Canvas().Brush.Color = clRed;
+    form->Canvas().Rectangle(0, 0, 200, 100);
+    EXPECT_EQ(PixelAt(*form, 30, 64), clRed); // the drawing covers the shape
+}
+
+TEST_F(FormFixture, RelabellingWipesDrawingsUnderTheOldAndNewExtentOnly)
+{
+    form->Canvas().Pen.Color = clRed;
+    form->Canvas().Brush.Color = clRed;
+    form->Canvas().Rectangle(0, 0, 200, 50);
+    const QRect before = Label()->geometry();
+    Label()->SetCaption(std::string("Foco (-) más largo"));
+    const QRect after = Label()->geometry();
+    ASSERT_GT(after.width(), before.width());
+    EXPECT_EQ(Label()->property("text").toString(), "Foco (-) más largo");
+    const TColor face = form->FaceColor().rgb() & 0xFFFFFF;
+    EXPECT_EQ(PixelAt(*form, after.right(), after.top()), face);
+    EXPECT_EQ(PixelAt(*form, after.right() + 2, after.top()), clRed);
+    EXPECT_EQ(PixelAt(*form, before.left(), before.bottom() + 2), clRed);
+    EXPECT_TRUE(PixelsOf(form->Surface().copy(after), clRed).empty());
+}
+
+TEST_F(FormFixture, HideAndShowWipesTheSurface)
+{
+    form->Canvas().Brush.Color = clRed;
+    form->Canvas().Rectangle(0, 0, 200, 100);
+    form->hide();
+    form->Show();
+    WidgetTest::Settle();
+    EXPECT_TRUE(PixelsOf(form->Surface(), clRed).empty());
+    EXPECT_EQ(PixelAt(*form, 20, 60), clBlack); // the shape is back
+}
+
+TEST_F(FormFixture, PressesOnGraphicControlsDoNotReachTheForm)
+{
+    const QPoint onLabel = Label()->geometry().center();
+    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, onLabel);
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, onLabel);
+    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, QPoint(30, 64)); // Shape1
+    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, QPoint(30, 64));
+    EXPECT_TRUE(form->presses.empty());
+    QTest::mousePress(form->windowHandle(), Qt::RightButton, Qt::ShiftModifier, QPoint(150, 90));
+    QTest::mouseRelease(form->windowHandle(), Qt::RightButton, Qt::ShiftModifier, QPoint(150, 90));
+    ASSERT_EQ(form->presses.size(), 1u);
+    EXPECT_EQ(form->presses[0].button, TMouseButton::mbRight);
+    EXPECT_EQ(form->presses[0].shift & (ssShift | ssRight), ssShift | ssRight);
+    EXPECT_EQ(form->presses[0].x, 150);
+    EXPECT_EQ(form->presses[0].y, 90);
+}
+
+TEST(Layout, AHandlerTheWindowLacksFailsAtBuildWithItsName)
+{
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(R"({"name": "Bad", "caption": "Bad", "width": 100, "height": 100,
+      "controls": [{"kind": "Button", "name": "Button1", "left": 0, "top": 0, "width": 10, "height": 10,
+                    "caption": "x", "events": {"OnClick": "NoSuchClick"}}]})");
+    file.flush();
+    TForm form(file.fileName());
+    try {
+        form.Build();
+        FAIL() << "Build accepted an unknown handler";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("'NoSuchClick'"), std::string::npos) << e.what();
+    }
+}
+
+TEST(ErrorReport, TextGetsAFullStopUnlessItEndsInPunctuation)
+{
+    EXPECT_EQ(TApplication::ErrorText("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(TApplication::ErrorText("'abc' is not a valid floating point value"),
+              "'abc' is not a valid floating point value.");
+    EXPECT_EQ(TApplication::ErrorText("Already done."), "Already done.");
+    EXPECT_EQ(TApplication::ErrorText("Really?"), "Really?");
+}
+
+TEST(ErrorReport, AnErrorEndsTheHandlerWhereItWasRaisedAndIsReportedOnce)
+{
+    WidgetTest::Errors().clear();
+    int reached = 0;
+    TApplication::Instance().Dispatch([&] {
+        ++reached;
+        volatile double big = 1e200;
+        Runtime::FloatChecked([&] { return big * big; });
+        ++reached;
+    });
+    EXPECT_EQ(reached, 1);
+    ASSERT_EQ(WidgetTest::Errors().size(), 1u);
+    EXPECT_EQ(WidgetTest::Errors()[0], "Floating point overflow.");
+
+    // An error raised while the report is open is not stacked on top of it.
+    WidgetTest::Errors().clear();
+    TApplication::Instance().SetErrorReport([](const QString& text) {
+        WidgetTest::Errors().push_back(text);
+        TApplication::Instance().Dispatch([] { throw Runtime::EZeroDivide(); });
+    });
+    TApplication::Instance().Dispatch([] { throw Runtime::EConvertError("abc"); });
+    TApplication::Instance().SetErrorReport([](const QString& text) { WidgetTest::Errors().push_back(text); });
+    ASSERT_EQ(WidgetTest::Errors().size(), 1u);
+    EXPECT_EQ(WidgetTest::Errors()[0], "'abc' is not a valid floating point value.");
+}
