@@ -1,0 +1,143 @@
+// Program start: the three windows, their order, visibility and keeping.
+#include "Lente/Lens.h"
+#include "Polar/Elips.h"
+#include "Test/Ppl.h"
+#include "Test/Start.h"
+#include "tests/widget/WidgetTest.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using Platform::TApplication;
+
+namespace {
+
+struct App : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        if (!Ppl)
+            CreateForms(TApplication::Instance());
+    }
+    void TearDown() override
+    {
+        Lens->hide();
+        Elips->hide();
+    }
+};
+
+QString TextOf(const Platform::TForm* form, const char* name)
+{
+    const QObject* o = form->findChild<QObject*>(name);
+    return o ? o->property("text").toString() : "(missing)";
+}
+
+} // namespace
+
+TEST_F(App, CreatesTheLauncherFirstAsMainWindowAndShowsNothingElse)
+{
+    EXPECT_EQ(TApplication::Instance().MainForm(), Ppl);
+    EXPECT_EQ(Ppl->objectName(), "Ppl");
+    EXPECT_EQ(Lens->objectName(), "Lens");
+    EXPECT_EQ(Elips->objectName(), "Elips");
+    EXPECT_FALSE(Lens->isVisible());
+    EXPECT_FALSE(Elips->isVisible());
+    // Creation handlers ran.
+    EXPECT_TRUE(Lens->Bench.AwaitingFocus);
+    EXPECT_FALSE(Elips->Timer1->Enabled());
+    EXPECT_EQ(Elips->Layout.TraceHalfLen, 296);
+}
+
+TEST_F(App, WindowsHaveTheirTitlesAndClientSizes)
+{
+    const struct {
+        Platform::TForm* form;
+        const char* title;
+        QSize client;
+    } cases[] = {
+        {Ppl, "Simulación de experimentos    ZOLT  1999", {427, 273}},
+        {Lens, "Lens", {787, 334}},
+        {Elips, "Simulación de Elipsómetro     ZOLT Ver. 2002", {658, 565}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.form->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(QSize(c.form->ClientWidth(), c.form->ClientHeight()), c.client) << c.title;
+    }
+}
+
+TEST_F(App, ControlsStandWhereTheLayoutsPutThem)
+{
+    const struct {
+        Platform::TForm* form;
+        const char* name;
+        QRect rect; // width/height 0: a label that sizes itself
+        const char* text;
+    } rows[] = {
+        {Ppl, "Button1", {320, 208, 89, 33}, "&Fin"},
+        {Ppl, "sbLente", {32, 24, 97, 65}, ""},
+        {Lens, "btFoco", {48, 176, 0, 0}, "Presiona el raton para definir la distancia focal"},
+        {Lens, "btReset", {464, 256, 107, 25}, "Reset Datos"},
+        {Lens, "Button1", {600, 256, 97, 25}, "&Regresa"},
+        {Elips, "edEx", {56, 16, 40, 21}, "1"},
+        {Elips, "edAngPol", {16, 48, 40, 21}, "45"},
+        {Elips, "btPolRet", {264, 136, 145, 25}, "Polarizador y Retardador"},
+        {Elips, "etAccion", {249, 320, 0, 0}, "y"},
+        {Elips, "etS0e", {48, 24, 0, 0}, "0"},
+    };
+    for (const auto& r : rows) {
+        const QWidget* w = r.form->findChild<QWidget*>(r.name);
+        ASSERT_NE(w, nullptr) << r.name;
+        EXPECT_EQ(w->pos(), r.rect.topLeft()) << r.name;
+        if (r.rect.width())
+            EXPECT_EQ(w->size(), r.rect.size()) << r.name;
+        if (*r.text)
+            EXPECT_EQ(TextOf(r.form, r.name), QString::fromUtf8(r.text)) << r.name;
+    }
+    EXPECT_EQ(Ppl->Button1->font().pixelSize(), 16);
+    EXPECT_TRUE(Ppl->Button1->font().bold());
+    EXPECT_EQ(Ppl->sbLente->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(Elips->Button1->font().pixelSize(), 19);
+}
+
+TEST_F(App, FocusOrdersFollowTheLayouts)
+{
+    Elips->Show();
+    WidgetTest::Settle();
+    const char* order[] = {"edEx", "edEy", "edFase", "edAngPol", "edAngRet", "edRetar",
+                           "btPolar", "btRetarda", "Button1", "btPolRet", "edEx"};
+    QWidget* w = Elips->findChild<QWidget*>("edEx");
+    for (std::size_t i = 1; i < std::size(order); ++i) {
+        w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(Elips) || w->focusProxy())
+            w = w->nextInFocusChain();
+        EXPECT_EQ(w->objectName(), order[i]) << "after " << order[i - 1];
+    }
+}
+
+TEST_F(App, ExperimentWindowsHideOnCloseAndKeepTheirState)
+{
+    Ppl->sbLenteClick();
+    WidgetTest::Settle();
+    EXPECT_TRUE(Lens->isVisible());
+    Lens->Bench.FocalDist = 77;
+    Lens->Button1->click(); // "&Regresa"
+    WidgetTest::Settle();
+    EXPECT_FALSE(Lens->isVisible());
+    EXPECT_EQ(Lens->Bench.FocalDist, 77);
+    const QPoint left = Lens->pos();
+    Ppl->sbLenteClick();
+    WidgetTest::Settle();
+    EXPECT_TRUE(Lens->isVisible());
+    EXPECT_EQ(Lens->pos(), left);
+
+    Elips->etS0e->SetCaption(std::string("    2.00"));
+    Ppl->sbPolarClick();
+    WidgetTest::Settle();
+    Elips->close(); // the title bar's close
+    WidgetTest::Settle();
+    EXPECT_FALSE(Elips->isVisible());
+    EXPECT_EQ(Elips->etS0e->Caption(), "    2.00");
+}
