@@ -324,9 +324,15 @@ void TForm::closeEvent(QCloseEvent* e)
 {
     if (onClose_)
         TApplication::Instance().Dispatch(onClose_);
-    e->accept();
-    if (TApplication::Instance().MainForm() == this)
+    if (TApplication::Instance().MainForm() == this) {
+        e->accept();
         QCoreApplication::quit();
+    } else {
+        // Hidden, not closed: Qt would destroy the native window on close,
+        // and the window is meant to come back as it was.
+        e->ignore();
+        hide();
+    }
 }
 
 void TForm::MouseEvent(QMouseEvent* e, bool press)

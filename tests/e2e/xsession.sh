@@ -1,0 +1,56 @@
+# Sourced by the end-to-end scripts: a private X server with a window manager,
+# torn down on exit. Sets DISPLAY; processes started with `track` are ended too.
+#   source xsession.sh; start_x; track $!
+
+x_pids=()
+x_work=$(mktemp -d "${TMPDIR:-/tmp}/optica-e2e.XXXXXXXX")
+
+stop_x() {
+  local i
+  for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${x_pids[i]}" 2>/dev/null || true
+    wait "${x_pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$x_work"
+}
+trap stop_x EXIT
+
+track() { x_pids+=("$1"); }
+
+start_x() {
+  local n
+  for n in $(seq 40 99); do
+    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+  done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$x_work/xvfb.log" 2>&1 &
+  track $!
+  export DISPLAY=":$n"
+  for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+  xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on :$n" >&2; return 1; }
+  openbox >"$x_work/openbox.log" 2>&1 &
+  track $!
+  sleep 0.5
+}
+
+# wait_window REGEX [visible]: prints the window id once one with that exact title exists.
+wait_window() {
+  local id
+  for _ in $(seq 100); do
+    id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_gone REGEX: succeeds once no visible window has that title.
+wait_gone() {
+  for _ in $(seq 100); do
+    [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+geometry() { xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}'; }
+position() { xdotool getwindowgeometry "$1" | awk '/Position/ {print $2}'; }
