@@ -88,6 +88,23 @@ void TShape::PaintOn(QPainter& painter) const
         painter.fillRect(r.adjusted(1, 1, -1, -1), QColor::fromRgb(brush_));
 }
 
+void TGroupBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    painter.fillRect(rect(), pal.color(QPalette::Window));
+    const QFontMetrics metrics(font());
+    const int top = metrics.height() / 2;
+    painter.setPen(pal.color(QPalette::Mid));
+    painter.drawRect(0, top, width() - 2, height() - top - 2);
+    painter.setPen(pal.color(QPalette::Light));
+    painter.drawRect(1, top + 1, width() - 2, height() - top - 2);
+    const QRect caption(6, 0, metrics.horizontalAdvance(title()) + 4, metrics.height());
+    painter.fillRect(caption, pal.color(QPalette::Window));
+    painter.setPen(pal.color(QPalette::WindowText));
+    painter.drawText(caption, Qt::AlignCenter | Qt::TextSingleLine, title());
+}
+
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) { setFocusPolicy(Qt::NoFocus); }
 
 TTimer::TTimer(QObject* parent) : QObject(parent)

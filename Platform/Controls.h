@@ -95,10 +95,15 @@ public:
     explicit TSpeedButton(QWidget* parent);
 };
 
+// Drawn as the layouts were designed: an etched frame whose top line runs
+// through the middle of the caption, children placed from the box's corner.
 class TGroupBox : public QGroupBox {
     Q_OBJECT
 public:
     using QGroupBox::QGroupBox;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
 };
 
 class TTimer : public QObject {
