@@ -1,5 +1,8 @@
 #include "Lente/Lens.h"
 
+#include "Platform/Application.h"
+#include "Platform/Runtime/Convert.h"
+
 TLens* Lens = nullptr;
 
 TLens::TLens() : TForm(":/layouts/Lens.json")
@@ -21,14 +24,92 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
 
 void TLens::FormCreate() { Bench.AwaitingFocus = true; }
 
-void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int, int) {}
+void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, int)
+{
+    if (!Bench.AwaitingFocus)
+        return;
+    Bench.ComputeLayout(ClientWidth(), ClientHeight());
+    Canvas().Pen.Color = Platform::clBlack;
+    DrawBench();
+    DrawAxes();
+    Bench.DefineFocus(X);
+    btFoco->SetCaption("Dist. Focal =" + Runtime::IntToStr(Bench.FocalDist));
+    DrawMarksAndLens();
+}
 
-void TLens::FormMouseMove(Platform::TShiftState, int, int) {}
+void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
+{
+    // The left button alone: another button or a modifier key held leaves the diagram be.
+    if (Shift != Platform::ssLeft)
+        return;
+    Platform::TCanvas& c = Canvas();
+    Bench.ComputeLayout(ClientWidth(), ClientHeight());
+    c.Pen.Color = Platform::clBlack;
+    DrawBench();
+    DrawAxes();
+
+    const TImageResult r = Bench.ImageOf(X, Y);
+    const char sep = Platform::TApplication::DecimalSeparator();
+    etSo->SetCaption(Runtime::IntToStr(r.so));
+    etSi->SetCaption(Runtime::FormatFixed82(r.si, sep));
+    etHo->SetCaption(Runtime::IntToStr(r.ho));
+    etHi->SetCaption(Runtime::FormatFixed82(r.hi, sep));
+
+    // Object and image arrows, with the black pen DrawAxes left.
+    c.MoveTo(X, Bench.AxisY);
+    c.LineTo(X, Y);
+    c.MoveTo(r.imgX, Bench.AxisY);
+    c.LineTo(r.imgX, r.imgY);
+
+    for (const TPoint& p : Bench.RayFan()) {
+        c.Pen.Color = Platform::clRed;
+        c.MoveTo(p.X, p.Y);
+        c.LineTo(X, Y);
+        if (r.Virtual)
+            c.Pen.Color = Platform::clGray;
+        c.MoveTo(p.X, p.Y);
+        c.LineTo(r.imgX, r.imgY);
+    }
+
+    c.Pen.Color = Platform::clBlack;
+    DrawMarksAndLens();
+}
 
 void TLens::btResetClick() { Bench.AwaitingFocus = true; }
 
 void TLens::Button1Click() { Close(); }
 
-void TLens::DrawBench() {}
-void TLens::DrawAxes() {}
-void TLens::DrawMarksAndLens() {}
+// Wipes the previous diagram: a white bench with the current (black) outline.
+void TLens::DrawBench()
+{
+    Platform::TCanvas& c = Canvas();
+    c.Pen.Color = Platform::clBlack;
+    c.Brush.Color = Platform::clWhite;
+    c.Rectangle(Bench.BenchX0, Bench.BenchY0, Bench.BenchX0 + Bench.BenchW, Bench.BenchY0 - Bench.BenchH);
+}
+
+// The lens plane and the optical axis at the centre of the present layout,
+// with the current pen.
+void TLens::DrawAxes()
+{
+    Platform::TCanvas& c = Canvas();
+    const int32_t x = Bench.BenchX0 + Runtime::RoundPixel(Bench.BenchW / 2.0L);
+    c.MoveTo(x, Bench.BenchY0);
+    c.LineTo(x, Bench.BenchY0 - Bench.BenchH);
+    const int32_t y = Bench.BenchY0 - Runtime::RoundPixel(Bench.BenchH / 2.0L);
+    c.MoveTo(Bench.BenchX0, y);
+    c.LineTo(Bench.BenchX0 + Bench.BenchW, y);
+}
+
+// The focal ticks with the current pen, then the lens outline in blue.
+void TLens::DrawMarksAndLens()
+{
+    Platform::TCanvas& c = Canvas();
+    for (const TSegment& t : Bench.FocusMarks()) {
+        c.MoveTo(t.From.X, t.From.Y);
+        c.LineTo(t.To.X, t.To.Y);
+    }
+    c.Pen.Color = Platform::clBlue;
+    for (const TArc& a : Bench.LensOutline())
+        c.Arc(a.X1, a.Y1, a.X2, a.Y2, a.X3, a.Y3, a.X4, a.Y4);
+}

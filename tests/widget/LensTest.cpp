@@ -1,0 +1,438 @@
+// The lens window driven as a user would: mouse events go to the window, so
+// Qt routes them to the control under the point; the surface is read back.
+#include "Lente/Lens.h"
+
+#include "tests/widget/WidgetTest.h"
+
+#include <QLocale>
+#include <QMouseEvent>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+using Platform::clBlack;
+using Platform::clBlue;
+using Platform::clGray;
+using Platform::clRed;
+using Platform::clWhite;
+using Platform::TColor;
+using WidgetTest::PixelAt;
+
+namespace {
+
+// At the designed client size of 787 x 334 the bench spans (8, 16)-(795, 150),
+// the lens plane is x = 402 and the axis y = 83.
+constexpr int LensX = 402;
+constexpr int AxisY = 83;
+// A press row on the bench clear of the hint controls (the bars lie on the axis).
+constexpr int PressY = 120;
+
+std::string Text(const Platform::TLabel* label) { return label->Caption().toStdString(); }
+
+// How many pixels of column x have the colour, over the bench rows.
+int CountInColumn(const Platform::TForm& w, int x, TColor colour, int top = 17, int bottom = 149)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        n += PixelAt(w, x, y) == colour;
+    return n;
+}
+
+// The buttons and modifiers of the last mouse move that reached the form.
+class MoveSpy : public QObject {
+public:
+    int Moves = 0;
+    Qt::MouseButtons Buttons;
+    Qt::KeyboardModifiers Modifiers;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove) {
+            const auto* m = static_cast<QMouseEvent*>(e);
+            ++Moves;
+            Buttons = m->buttons();
+            Modifiers = m->modifiers();
+        }
+        return false;
+    }
+};
+
+class LensWindow : public ::testing::Test {
+protected:
+    std::unique_ptr<TLens> w;
+    MoveSpy spy;
+
+    void SetUp() override
+    {
+        WidgetTest::Errors().clear();
+        w = std::make_unique<TLens>();
+        w->RunCreate();
+        w->Show();
+        WidgetTest::Settle();
+        w->installEventFilter(&spy);
+        ASSERT_EQ(w->ClientWidth(), 787);
+        ASSERT_EQ(w->ClientHeight(), 334);
+    }
+
+    void TearDown() override
+    {
+        // Leave no button held for the next test (QTest keeps the state).
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton})
+            if (QTestPrivate::qtestMouseButtons & b)
+                Release(b, QPoint(700, 300));
+        EXPECT_TRUE(WidgetTest::Errors().empty()) << WidgetTest::Errors().front().toStdString();
+        w.reset();
+    }
+
+    QWindow* Win() { return w->windowHandle(); }
+
+    void Press(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m = {})
+    {
+        QTest::mousePress(Win(), b, m, p);
+        WidgetTest::Settle();
+    }
+    void Release(Qt::MouseButton b, QPoint p) { QTest::mouseRelease(Win(), b, {}, p); }
+
+    // A move with the buttons QTest holds and the given modifier keys, sent
+    // as the window system would.
+    void Move(QPoint p, Qt::KeyboardModifiers m = {})
+    {
+        QTest::lastMouseTimestamp += 1;
+        qt_handleMouseEvent(Win(), p, Win()->mapToGlobal(p), QTestPrivate::qtestMouseButtons, Qt::NoButton,
+                            QEvent::MouseMove, m, QTest::lastMouseTimestamp);
+        WidgetTest::Settle();
+    }
+
+    // Focus pressed at LensX + f with the left button, which stays down.
+    void Focus(int f) { Press(Qt::LeftButton, QPoint(LensX + f, PressY)); }
+
+    // Left-button drag to the object tip (so, ho) relative to lens and axis.
+    void DragTo(int so, int ho) { Move(QPoint(LensX - so, AxisY - ho)); }
+
+    void ExpectReadouts(const std::string& so, const std::string& si, const std::string& ho, const std::string& hi)
+    {
+        EXPECT_EQ(Text(w->etSo), so);
+        EXPECT_EQ(Text(w->etSi), si);
+        EXPECT_EQ(Text(w->etHo), ho);
+        EXPECT_EQ(Text(w->etHi), hi);
+    }
+};
+
+} // namespace
+
+TEST_F(LensWindow, RightButtonPressDefinesTheFocusAndDrawsTheBench)
+{
+    EXPECT_EQ(Text(w->btFoco), "Presiona el raton para definir la distancia focal");
+    Press(Qt::RightButton, QPoint(LensX + 100, PressY));
+
+    EXPECT_FALSE(w->Bench.AwaitingFocus);
+    EXPECT_EQ(w->Bench.FocalDist, 100);
+    EXPECT_EQ(Text(w->btFoco), "Dist. Focal =100");
+    // Bench with its outline; the hint bar under it is gone.
+    EXPECT_EQ(PixelAt(*w, 8, 16), clBlack);
+    EXPECT_EQ(PixelAt(*w, 300, 81), clWhite);
+    EXPECT_EQ(PixelAt(*w, LensX, 30), clBlack); // lens plane
+    EXPECT_EQ(PixelAt(*w, 30, AxisY), clBlack); // axis
+    EXPECT_EQ(PixelAt(*w, LensX + 100, AxisY - 4), clBlack); // focus tick
+    // Converging outline "()": the ellipse 40 wide round the lens plane.
+    EXPECT_EQ(PixelAt(*w, LensX - 20, AxisY), clBlue);
+    EXPECT_EQ(PixelAt(*w, LensX + 20, AxisY), clBlue);
+    EXPECT_EQ(PixelAt(*w, LensX, 16), clBlue);
+    // The press draws no object or rays yet, and the readouts keep their captions.
+    EXPECT_EQ(CountInColumn(*w, 300, clRed), 0);
+    ExpectReadouts("etSo", "etSi", "etHo", "etHi");
+
+    // Awaiting no more: a second press changes nothing.
+    Release(Qt::RightButton, QPoint(LensX + 100, PressY));
+    Press(Qt::LeftButton, QPoint(LensX - 100, PressY));
+    EXPECT_EQ(w->Bench.FocalDist, 100);
+    EXPECT_EQ(Text(w->btFoco), "Dist. Focal =100");
+}
+
+TEST_F(LensWindow, TheFocusPressStartsTheDrag)
+{
+    Focus(100);
+    DragTo(200, 30);
+    ExpectReadouts("200", "  200.00", "30", "  -30.00");
+    EXPECT_EQ(PixelAt(*w, LensX - 200, AxisY - 10), clBlack); // object arrow
+    EXPECT_EQ(PixelAt(*w, LensX + 200, AxisY + 10), clBlack); // image arrow, inverted
+}
+
+TEST_F(LensWindow, DiagramAtTheDesignedSize)
+{
+    Focus(100);
+    DragTo(200, 30);
+
+    // Bench: white inside a black outline from (8, 16); its right edge lies
+    // past the client area, so the last column shows the top and bottom rows.
+    for (auto [x, y] : {std::pair{8, 16}, {786, 16}, {8, 149}, {786, 149}, {8, 100}})
+        EXPECT_EQ(PixelAt(*w, x, y), clBlack) << x << "," << y;
+    for (auto [x, y] : {std::pair{20, 30}, {786, 30}, {700, 140}})
+        EXPECT_EQ(PixelAt(*w, x, y), clWhite) << x << "," << y;
+    for (auto [x, y] : {std::pair{7, 100}, {100, 15}, {100, 150}})
+        EXPECT_EQ(PixelAt(*w, x, y), w->FaceColor().rgb() & 0xFFFFFFu) << x << "," << y;
+    // Lens plane and axis.
+    for (int y : {17, 30, 140, 149})
+        EXPECT_EQ(PixelAt(*w, LensX, y), clBlack) << y;
+    for (int x : {9, 30, 780, 786})
+        EXPECT_EQ(PixelAt(*w, x, AxisY), clBlack) << x;
+    // Ticks at the focus and at twice the focal distance (that one under the
+    // image arrow), drawn over the rays.
+    for (int x : {LensX + 100, LensX - 100, LensX - 200})
+        for (int dy : {-5, 0, 4})
+            EXPECT_EQ(PixelAt(*w, x, AxisY + dy), clBlack) << x << "," << dy;
+    EXPECT_NE(PixelAt(*w, LensX + 100, AxisY + 5), clBlack);
+}
+
+// As the object crosses the focus of a converging lens the image jumps to the
+// left and its nine rays turn from red to gray.
+TEST_F(LensWindow, RaysRedToARealImageGrayToAVirtualOne)
+{
+    Focus(100);
+    const struct {
+        int so;
+        bool real;
+    } steps[] = {{250, true}, {200, true}, {150, true}, {101, true}, {99, false}, {50, false}, {150, true}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE("so = " + std::to_string(s.so));
+        DragTo(s.so, 10);
+        EXPECT_EQ(w->Bench.ObjHeight, 10);
+        // Right of the lens only the rays to a real image pass; left of the
+        // object only those to a virtual one.
+        EXPECT_EQ(CountInColumn(*w, LensX + 50, clRed), s.real ? 9 : 0);
+        EXPECT_EQ(CountInColumn(*w, LensX + 50, clGray), 0);
+        const int left = LensX - s.so - 20;
+        EXPECT_EQ(CountInColumn(*w, left, clGray, 1, 333), s.real ? 0 : 9);
+        EXPECT_EQ(CountInColumn(*w, left, clRed, 1, 333), 0);
+        // Between object and lens: the rays to the object, red either way
+        // (some covered by the gray ones that follow them).
+        EXPECT_GE(CountInColumn(*w, LensX - 10, clRed), s.real ? 9 : 1);
+    }
+}
+
+TEST_F(LensWindow, ReadoutsOfAFewCases)
+{
+    const struct {
+        int f, so, ho;
+        const char *si, *hi;
+    } cases[] = {
+        {100, 200, 30, "  200.00", "  -30.00"}, // real, inverted, same size
+        {100, 50, 30, " -100.00", "   60.00"},  // virtual, upright, doubled
+        {-100, 100, 30, "  -50.00", "   15.00"}, // diverging: virtual, halved
+        {100, 100, 30, "    0.00", "    0.00"}, // at the focus
+        {100, -50, -20, "   33.33", "  -13.33"}, // object right of the lens
+        {100, 300, 7, "  150.00", "   -3.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("f = " + std::to_string(c.f) + ", so = " + std::to_string(c.so));
+        w = std::make_unique<TLens>();
+        w->RunCreate();
+        w->Show();
+        WidgetTest::Settle();
+        Focus(c.f);
+        DragTo(c.so, c.ho);
+        ExpectReadouts(std::to_string(c.so), c.si, std::to_string(c.ho), c.hi);
+        Release(Qt::LeftButton, QPoint(LensX - c.so, AxisY - c.ho));
+    }
+}
+
+TEST_F(LensWindow, ReadoutsUseTheLocaleSeparator)
+{
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    Focus(100);
+    DragTo(300, 7);
+    QLocale::setDefault(before);
+    EXPECT_EQ(Text(w->etSi), "  150,00");
+    EXPECT_EQ(Text(w->etHi), "   -3,50");
+    EXPECT_EQ(Text(w->etSo), "300");
+}
+
+TEST_F(LensWindow, FocusOnTheLensPlane)
+{
+    Focus(0);
+    EXPECT_EQ(Text(w->btFoco), "Dist. Focal =0");
+    for (int so : {200, 50, -100}) {
+        DragTo(so, 25);
+        EXPECT_EQ(Text(w->etSi), "    0.00") << so;
+        EXPECT_EQ(Text(w->etHi), "    0.00") << so;
+    }
+    // The diverging outline ")(": the two arcs touch on the axis at the lens
+    // plane and open to 40 pixels at top and bottom; nothing at the sides of
+    // a converging lens.
+    for (auto [x, y] : {std::pair{LensX, AxisY}, {LensX + 20, 16}, {LensX - 20, 16}, {LensX + 20, 150},
+                        {LensX - 20, 150}})
+        EXPECT_EQ(PixelAt(*w, x, y), clBlue) << x << "," << y;
+    for (auto [x, y] : {std::pair{LensX - 20, AxisY}, {LensX + 20, AxisY}, {LensX, 16}})
+        EXPECT_NE(PixelAt(*w, x, y), clBlue) << x << "," << y;
+}
+
+TEST_F(LensWindow, DivergingLensMarks)
+{
+    Focus(-100);
+    EXPECT_EQ(Text(w->btFoco), "Dist. Focal =-100");
+    DragTo(150, 20);
+    // Ticks at the focus (left), its mirror and twice the distance each side.
+    for (int x : {LensX - 100, LensX + 100, LensX + 200, LensX - 200})
+        EXPECT_EQ(PixelAt(*w, x, AxisY - 5), clBlack) << x;
+    EXPECT_EQ(PixelAt(*w, LensX, AxisY), clBlue);
+    EXPECT_EQ(PixelAt(*w, LensX - 20, AxisY), clBlack);
+    EXPECT_EQ(CountInColumn(*w, LensX + 50, clRed), 0); // the image is virtual
+}
+
+// Moves that are not a plain left-button drag: with no button, the right
+// button, left with a modifier key, or left with another button.
+TEST_F(LensWindow, OnlyAPlainLeftDragRedraws)
+{
+    const struct {
+        const char* name;
+        std::vector<Qt::MouseButton> held;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {
+        {"no button", {}, {}},
+        {"right", {Qt::RightButton}, {}},
+        {"middle", {Qt::MiddleButton}, {}},
+        {"left+Shift", {Qt::LeftButton}, Qt::ShiftModifier},
+        {"left+Ctrl", {Qt::LeftButton}, Qt::ControlModifier},
+        {"left+Alt", {Qt::LeftButton}, Qt::AltModifier},
+        {"left+right", {Qt::LeftButton, Qt::RightButton}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        w = std::make_unique<TLens>();
+        w->RunCreate();
+        w->Show();
+        WidgetTest::Settle();
+        w->installEventFilter(&spy);
+        Press(Qt::RightButton, QPoint(LensX + 100, PressY));
+        Release(Qt::RightButton, QPoint(LensX + 100, PressY));
+        ASSERT_FALSE(w->Bench.AwaitingFocus);
+        const QImage before = w->Surface().copy();
+
+        Qt::MouseButtons expected;
+        for (Qt::MouseButton b : c.held) {
+            Press(b, QPoint(LensX - 150, 60), c.modifiers);
+            expected |= b;
+        }
+        const int moves = spy.Moves;
+        Move(QPoint(LensX - 200, 50), c.modifiers);
+        Move(QPoint(LensX - 50, 70), c.modifiers);
+        // The moves reached the form as sent.
+        EXPECT_EQ(spy.Moves, moves + 2);
+        EXPECT_EQ(spy.Buttons, expected);
+        EXPECT_EQ(spy.Modifiers, c.modifiers);
+
+        EXPECT_TRUE(w->Surface() == before);
+        ExpectReadouts("etSo", "etSi", "etHo", "etHi");
+        for (Qt::MouseButton b : c.held)
+            Release(b, QPoint(LensX - 50, 70));
+    }
+    // The same moves with the left button alone do draw.
+    Press(Qt::LeftButton, QPoint(LensX - 150, 60));
+    Move(QPoint(LensX - 200, 50));
+    EXPECT_EQ(Text(w->etSo), "200");
+}
+
+TEST_F(LensWindow, ResetKeepsTheDiagramUntilTheNextPress)
+{
+    Focus(100);
+    DragTo(200, 30);
+    Release(Qt::LeftButton, QPoint(LensX - 200, AxisY - 30));
+    const QImage diagram = w->Surface().copy();
+
+    QTest::mouseClick(Win(), Qt::LeftButton, {}, QPoint(500, 268)); // "Reset Datos"
+    WidgetTest::Settle();
+    EXPECT_TRUE(w->Bench.AwaitingFocus);
+    EXPECT_EQ(Text(w->btFoco), "Dist. Focal =100");
+    EXPECT_TRUE(w->Surface() == diagram);
+
+    // The next press draws the bench afresh with the new, diverging lens.
+    Focus(-100);
+    EXPECT_EQ(Text(w->btFoco), "Dist. Focal =-100");
+    EXPECT_EQ(w->Bench.FocalDist, -100);
+    EXPECT_EQ(CountInColumn(*w, LensX + 50, clRed), 0);
+    EXPECT_EQ(CountInColumn(*w, LensX - 100, clRed), 0);
+    EXPECT_EQ(PixelAt(*w, LensX, AxisY), clBlue);
+    EXPECT_EQ(PixelAt(*w, LensX - 20, AxisY), clBlack);
+    ExpectReadouts("200", "  200.00", "30", "  -30.00"); // until the next drag
+
+    DragTo(100, 30);
+    ExpectReadouts("100", "  -50.00", "30", "   15.00");
+}
+
+TEST_F(LensWindow, ResizeRelaysTheBenchButKeepsTheLens)
+{
+    Focus(100);
+    DragTo(200, 30);
+    Release(Qt::LeftButton, QPoint(LensX - 200, AxisY - 30));
+
+    w->resize(1000, 400);
+    WidgetTest::Settle();
+    ASSERT_EQ(w->ClientWidth(), 1000);
+    ASSERT_EQ(w->ClientHeight(), 400);
+
+    Press(Qt::LeftButton, QPoint(800, 150));
+    DragTo(200, 30);
+    EXPECT_EQ(w->Bench.LensX, LensX);
+    EXPECT_EQ(w->Bench.AxisY, AxisY);
+    EXPECT_EQ(w->Bench.FocalDist, 100);
+    EXPECT_EQ(w->Bench.BenchX0, 10);
+    EXPECT_EQ(w->Bench.BenchY0, 180);
+    ExpectReadouts("200", "  200.00", "30", "  -30.00");
+    // The bench (10, 20)-(1010, 180) with its lens plane and axis at its own
+    // centre, x = 510 and y = 100; the lens itself stays at x = 402, y = 83.
+    EXPECT_EQ(PixelAt(*w, 10, 20), clBlack);
+    EXPECT_EQ(PixelAt(*w, 999, 179), clBlack);
+    EXPECT_EQ(PixelAt(*w, 20, 178), clWhite);
+    EXPECT_EQ(PixelAt(*w, 510, 30), clBlack);
+    EXPECT_EQ(PixelAt(*w, 30, 100), clBlack);
+    EXPECT_EQ(PixelAt(*w, 30, AxisY), clWhite);
+    EXPECT_EQ(PixelAt(*w, LensX - 20, AxisY), clBlue);
+    EXPECT_EQ(PixelAt(*w, LensX + 20, AxisY), clBlue);
+}
+
+TEST_F(LensWindow, APressOnAHintLabelIsNotTheFocus)
+{
+    const QImage before = w->Surface().copy();
+    const QPoint onLabel1(340, 50); // "Foco (-)" at (328, 40)
+    ASSERT_EQ(w->childAt(onLabel1)->objectName(), "Label1");
+
+    Press(Qt::LeftButton, onLabel1);
+    Move(QPoint(200, 60));
+    EXPECT_TRUE(w->Bench.AwaitingFocus);
+    EXPECT_EQ(Text(w->btFoco), "Presiona el raton para definir la distancia focal");
+    EXPECT_TRUE(w->Surface() == before);
+    ExpectReadouts("etSo", "etSi", "etHo", "etHi");
+    Release(Qt::LeftButton, QPoint(200, 60));
+
+    // The bars on the axis are hint controls too.
+    Press(Qt::RightButton, QPoint(LensX + 100, AxisY));
+    EXPECT_TRUE(w->Bench.AwaitingFocus);
+}
+
+// While the left button is held the moves keep coming from outside the
+// client area and are drawn as they are.
+TEST_F(LensWindow, MovesOutsideTheClientAreaWhileDragging)
+{
+    Focus(100);
+    Move(QPoint(-50, -30));
+    ExpectReadouts("452", "  128.41", "113", "  -32.10");
+    // Rays leave the bench towards the top left corner.
+    EXPECT_GT(CountInColumn(*w, 100, clRed, 0, 150), 0);
+    EXPECT_EQ(PixelAt(*w, 0, 0), w->FaceColor().rgb() & 0xFFFFFFu);
+
+    Move(QPoint(1200, 600)); // right of the lens, below the window
+    EXPECT_EQ(Text(w->etSo), "-798");
+    EXPECT_EQ(Text(w->etHo), "-517");
+
+    for (QPoint far : {QPoint(-2000000000, 5), QPoint(5, 2000000000), QPoint(-1000000, -1000000)}) {
+        Move(far);
+        EXPECT_EQ(Text(w->etSo), std::to_string(int64_t(LensX) - far.x()));
+        EXPECT_EQ(Text(w->etHo), std::to_string(int64_t(AxisY) - far.y()));
+    }
+}
