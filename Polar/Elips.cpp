@@ -1,5 +1,11 @@
 #include "Polar/Elips.h"
 
+#include "Platform/Application.h"
+#include "Platform/Runtime/Convert.h"
+#include "Polar/FieldAnimation.h"
+
+#include <cmath>
+
 TElips* Elips = nullptr;
 
 TElips::TElips() : TForm(":/layouts/Elips.json")
@@ -41,16 +47,274 @@ TElips::TElips() : TForm(":/layouts/Elips.json")
 
 void TElips::FormCreate()
 {
+    // The factors are the extended values nearest the decimals and the
+    // products are formed at that precision, so that a product that is an
+    // exact decimal half rounds as it always has (0.15 * 190 gives 29).
+    const long double w = ClientWidth();
+    const long double h = ClientHeight();
+    Layout.PanelHalfW = Runtime::RoundPixel(0.1L * w);
+    Layout.PanelHalfH = Runtime::RoundPixel(0.1L * h);
+    Layout.InCenterX = Runtime::RoundPixel(0.15L * w);
+    Layout.InCenterY = Runtime::RoundPixel(0.6L * h);
+    Layout.OutCenterX = Runtime::RoundPixel(0.85L * w);
+    Layout.OutCenterY = Runtime::RoundPixel(0.6L * h);
+    Layout.TraceX0 = Runtime::RoundPixel(0.05L * w);
+    Layout.TraceYc = Runtime::RoundPixel(0.85L * h);
+    Layout.TraceHalfLen = Runtime::RoundPixel(0.45L * w);
+    Layout.TraceHalfH = Runtime::RoundPixel(0.1L * h);
+
     Timer1->SetEnabled(false);
     AnimTime = 0;
     Animating = false;
 }
 
-void TElips::FormClose() { Timer1->SetEnabled(false); }
+void TElips::FormClose()
+{
+    Timer1->SetEnabled(false);
+}
 
-void TElips::Button1Click() { Close(); }
+void TElips::Button1Click()
+{
+    Close();
+}
 
-void TElips::btPolarClick() {}
-void TElips::btRetardaClick() {}
-void TElips::btPolRetClick() {}
-void TElips::Timer1Timer() {}
+namespace
+{
+
+std::string Readout(double value)
+{
+    return Runtime::FormatFixed82(value, Platform::TApplication::DecimalSeparator());
+}
+
+} // namespace
+
+double TElips::ReadNumber(const Platform::TEdit* edit) const
+{
+    return Runtime::ReadDouble(edit->Text(), Platform::TApplication::DecimalSeparator());
+}
+
+// Each field is stored as soon as it is read: a bad text further on leaves
+// the earlier ones with their new values.
+void TElips::ReadIncidentField()
+{
+    ExIn = ReadNumber(edEx);
+    EyIn = ReadNumber(edEy);
+    PhaseIn = DegToRad(ReadNumber(edFase));
+}
+
+TStokesVector TElips::ShowIncidentStokes()
+{
+    const TStokesVector S = FieldToStokes(ExIn, EyIn, PhaseIn);
+    etS0e->SetCaption(Readout(S[0]));
+    etS1e->SetCaption(Readout(S[1]));
+    etS2e->SetCaption(Readout(S[2]));
+    etS3e->SetCaption(Readout(S[3]));
+    return S;
+}
+
+void TElips::ShowOutgoing(const TStokesVector& S)
+{
+    etS0s->SetCaption(Readout(S[0]));
+    etS1s->SetCaption(Readout(S[1]));
+    etS2s->SetCaption(Readout(S[2]));
+    etS3s->SetCaption(Readout(S[3]));
+    // Into locals first: a fault in the conversion leaves the animated field as it was.
+    double ex = 0, ey = 0, phase = 0;
+    StokesToField(S, ex, ey, phase);
+    ExOut = ex;
+    EyOut = ey;
+    PhaseOut = phase;
+    etExR->SetCaption(Readout(ExOut));
+    etEyR->SetCaption(Readout(EyOut));
+    etFaseR->SetCaption(Readout(RadToDeg(PhaseOut)));
+}
+
+void TElips::btPolarClick()
+{
+    AnimTime = 0;
+    const TMatrix4 M = PolarizerMatrix(ReadNumber(edAngPol));
+    ReadIncidentField();
+    TStokesVector S = ShowIncidentStokes();
+    MatVec(M, S, S);
+    ShowOutgoing(S);
+    StartDisplay("+ Polarizador --->");
+}
+
+void TElips::btRetardaClick()
+{
+    AnimTime = 0;
+    const double retardation = ReadNumber(edRetar);
+    const double angle = ReadNumber(edAngRet);
+    const TMatrix4 M = RetarderMatrix(retardation, angle);
+    ReadIncidentField();
+    TStokesVector S = ShowIncidentStokes();
+    MatVec(M, S, S);
+    ShowOutgoing(S);
+    StartDisplay("+ Retardador  --->");
+}
+
+void TElips::btPolRetClick()
+{
+    AnimTime = 0;
+    ReadIncidentField();
+    TStokesVector S = ShowIncidentStokes();
+    // The light meets the polarizer first and the retarder second.
+    MatVec(PolarizerMatrix(ReadNumber(edAngPol)), S, S);
+    const double angle = ReadNumber(edAngRet);
+    const double retardation = ReadNumber(edRetar);
+    MatVec(RetarderMatrix(retardation, angle), S, S);
+    ShowOutgoing(S);
+    StartDisplay("+ Retardador  --->");
+    etAccion->SetCaption(std::string("+ Polarizador + Retardador ->"));
+}
+
+// Clears both panels and the trace and (re)starts the animation from the
+// time the experiment has just reset.
+void TElips::StartDisplay(const std::string& action)
+{
+    Canvas().Pen.Color = Platform::clBlack;
+    DrawPanelFrame(1);
+    DrawPanelFrame(2);
+    DrawPanelAxes(1);
+    DrawPanelAxes(2);
+    FirstFrame = true;
+    Timer1->SetEnabled(true); // a running timer keeps its rhythm
+    Animating = true;
+    etAccion->SetCaption(action);
+    DrawTraceFrame();
+    DrawTraceAxes();
+}
+
+void TElips::PanelCentre(int panel, int32_t& cx, int32_t& cy) const
+{
+    cx = panel == 1 ? Layout.InCenterX : Layout.OutCenterX;
+    cy = panel == 1 ? Layout.InCenterY : Layout.OutCenterY;
+}
+
+void TElips::DrawPanelFrame(int panel)
+{
+    int32_t cx, cy;
+    PanelCentre(panel, cx, cy);
+    Platform::TCanvas& c = Canvas();
+    c.Brush.Color = Platform::clWhite;
+    c.Pen.Color = Platform::clBlack;
+    c.Rectangle(cx - Layout.PanelHalfW, cy - Layout.PanelHalfH, cx + Layout.PanelHalfW,
+                cy + Layout.PanelHalfH);
+}
+
+// With the current pen.
+void TElips::DrawPanelAxes(int panel)
+{
+    int32_t cx, cy;
+    PanelCentre(panel, cx, cy);
+    Platform::TCanvas& c = Canvas();
+    c.MoveTo(cx - Layout.PanelHalfW, cy);
+    c.LineTo(cx + Layout.PanelHalfW, cy);
+    c.MoveTo(cx, cy - Layout.PanelHalfH);
+    c.LineTo(cx, cy + Layout.PanelHalfH);
+}
+
+void TElips::DrawTraceFrame()
+{
+    Platform::TCanvas& c = Canvas();
+    c.Brush.Color = Platform::clWhite;
+    c.Pen.Color = Platform::clBlack;
+    c.Rectangle(Layout.TraceX0, Layout.TraceYc - Layout.TraceHalfH, Layout.TraceX0 + 2 * Layout.TraceHalfLen,
+                Layout.TraceYc + Layout.TraceHalfH);
+}
+
+// With the current pen: the baseline 50 pixels below the centre and the middle line.
+void TElips::DrawTraceAxes()
+{
+    Platform::TCanvas& c = Canvas();
+    const int32_t baseline = Layout.TraceYc + 50;
+    c.MoveTo(Layout.TraceX0, baseline);
+    c.LineTo(Layout.TraceX0 + 2 * Layout.TraceHalfLen, baseline);
+    const int32_t middle = Layout.TraceX0 + Layout.TraceHalfLen;
+    c.MoveTo(middle, Layout.TraceYc - Layout.TraceHalfH);
+    c.LineTo(middle, Layout.TraceYc + Layout.TraceHalfH);
+}
+
+void TElips::Timer1Timer()
+{
+    // The step is the extended 0.01 added at that precision, then stored.
+    AnimTime = static_cast<double>(static_cast<long double>(AnimTime) + 0.01L);
+    if (Animating)
+        DrawFieldFrame();
+}
+
+void TElips::DrawFieldFrame()
+{
+    DrawFieldVector(Layout.InCenterX, Layout.InCenterY, ExIn, EyIn, PhaseIn, LastInX, LastInY);
+    DrawFieldVector(Layout.OutCenterX, Layout.OutCenterY, ExOut, EyOut, PhaseOut, LastOutX, LastOutY);
+    FirstFrame = false;
+    PlotTrace(LastOutX, LastOutY);
+}
+
+namespace
+{
+
+// A point offset from a centre, held inside the 32-bit drawing range.
+int32_t Offset(int32_t centre, int32_t offset)
+{
+    return Runtime::SaturateInt32(int64_t{centre} + offset);
+}
+
+} // namespace
+
+void TElips::DrawFieldVector(int32_t cx, int32_t cy, double Ax, double Ay, double phase, int32_t& lastX,
+                             int32_t& lastY)
+{
+    const TFieldOffset off = FieldVectorOffset(AnimTime, Ax, Ay, phase);
+    // Offsets beyond the drawing range are drawn, and later erased, at its edge.
+    const int32_t x = Runtime::SaturateInt32(off.X);
+    const int32_t y = Runtime::SaturateInt32(off.Y);
+    Platform::TCanvas& c = Canvas();
+    if (!FirstFrame) {
+        // The old components lie on the axes: black restores them. The old
+        // resultant is painted over in the panel's white; the old tip pixel
+        // is not part of the segment, so the green trail stays.
+        c.Pen.Color = Platform::clBlack;
+        c.MoveTo(cx, cy);
+        c.LineTo(Offset(cx, lastX), cy);
+        c.MoveTo(cx, cy);
+        c.LineTo(cx, Offset(cy, lastY));
+        c.Pen.Color = Platform::clWhite;
+        c.MoveTo(cx, cy);
+        c.LineTo(Offset(cx, lastX), Offset(cy, lastY));
+    }
+    c.Pen.Color = Platform::clRed;
+    c.MoveTo(cx, cy);
+    c.LineTo(Offset(cx, x), cy);
+    c.MoveTo(cx, cy);
+    c.LineTo(cx, Offset(cy, y));
+    c.MoveTo(cx, cy);
+    c.LineTo(Offset(cx, x), Offset(cy, y));
+    c.SetPixel(Offset(cx, x), Offset(cy, y), Platform::clGreen);
+    lastX = x;
+    lastY = y;
+}
+
+void TElips::PlotTrace(int32_t x, int32_t y)
+{
+    const int64_t n = Runtime::RoundEven(AnimTime * 90.0L);
+    const int32_t length = 2 * Layout.TraceHalfLen;
+    Label20->SetCaption(Runtime::IntToStr(n));
+    Label21->SetCaption(Runtime::IntToStr(length));
+    if (n > length)
+        return;
+    // The squares of 32-bit offsets and their sum are exact in the extended type.
+    const long double squares = static_cast<long double>(x) * x + static_cast<long double>(y) * y;
+    const int64_t d = Runtime::RoundEven(std::sqrt(squares) * 1.7L);
+    const int32_t column = Runtime::SaturateInt32(Layout.TraceX0 + n);
+    const int32_t baseline = Layout.TraceYc + 50;
+    const int32_t top = Runtime::SaturateInt32(baseline - d);
+    Platform::TCanvas& c = Canvas();
+    c.SetPixel(column, top, Platform::clRed);
+    if (y == 0 && x > 0) {
+        // The outgoing vector lies along +x: a bar from the baseline up to the point.
+        c.Pen.Color = Platform::clGreen;
+        c.MoveTo(column, baseline);
+        c.LineTo(column, top);
+    }
+}

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "Platform/Form.h"
+#include "Polar/Mueller.h"
 
 #include <cstdint>
+#include <string>
 
 // Fixed when the window is created; the drawing does not follow resizes.
 struct TElipsLayout {
@@ -19,9 +21,10 @@ struct TElipsLayout {
     int32_t TraceHalfH = 0;
 };
 
-class TElips : public Platform::TForm {
+class TElips : public Platform::TForm
+{
     Q_OBJECT
-public:
+  public:
     TElips();
 
     Platform::TEdit* edEx = nullptr;
@@ -65,6 +68,25 @@ public:
     void btRetardaClick();
     void btPolRetClick();
     void Timer1Timer();
+
+  private:
+    double ReadNumber(const Platform::TEdit* edit) const;
+    void ReadIncidentField();
+    TStokesVector ShowIncidentStokes();
+    void ShowOutgoing(const TStokesVector& S);
+    void StartDisplay(const std::string& action);
+
+    void PanelCentre(int panel, int32_t& cx, int32_t& cy) const;
+    void DrawPanelFrame(int panel);
+    void DrawPanelAxes(int panel);
+    void DrawTraceFrame();
+    void DrawTraceAxes();
+    void DrawFieldFrame();
+    // One panel of a frame: erases the last vector (unless first), draws the
+    // new one with its green tip and stores it in lastX, lastY.
+    void DrawFieldVector(int32_t cx, int32_t cy, double Ax, double Ay, double phase, int32_t& lastX,
+                         int32_t& lastY);
+    void PlotTrace(int32_t x, int32_t y);
 };
 
 extern TElips* Elips;

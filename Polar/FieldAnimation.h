@@ -1,0 +1,44 @@
+// The pixel offset of an animated field vector. Pure, and free of any window,
+// so that it can be checked on its own.
+#pragma once
+
+#include "Platform/Runtime/Convert.h"
+#include "Polar/Mueller.h"
+
+#include <cmath>
+#include <cstdint>
+
+struct TFieldOffset {
+    int64_t X = 0;
+    int64_t Y = 0;
+};
+
+// Pixels per unit of field amplitude.
+inline constexpr long double FieldScale = 40.0L;
+
+// Rounds an offset that may be far beyond any pixel. Amplitudes that pass the
+// experiment (up to about 1e154) give offsets past the 64-bit range, and the
+// animation must not raise on every tick for them: such offsets are held at
+// +-2^62, which is still far outside the 32-bit drawing range.
+inline int64_t RoundOffset(long double value)
+{
+    constexpr long double limit = 4611686018427387904.0L; // 2^62
+    if (std::isnan(value))
+        return 0;
+    if (value > limit)
+        value = limit;
+    else if (value < -limit)
+        value = -limit;
+    return Runtime::RoundEven(value);
+}
+
+// x = round(sin(pi t) * (40 Ax)), y = round(sin(pi t + phase) * (40 Ay)),
+// every step at extended precision, ties to even. y grows downward on screen.
+inline TFieldOffset FieldVectorOffset(double t, double Ax, double Ay, double phase)
+{
+    const long double wt = Pi * t;
+    TFieldOffset off;
+    off.X = RoundOffset(std::sin(wt) * (FieldScale * Ax));
+    off.Y = RoundOffset(std::sin(wt + phase) * (FieldScale * Ay));
+    return off;
+}
