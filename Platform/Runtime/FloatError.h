@@ -11,8 +11,12 @@ namespace Runtime {
 
 class EError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
-    std::string Message() const { return what(); }
+    explicit EError(const std::string& message) : std::runtime_error(message), message_(message) {}
+    // The whole message; what() stops at a NUL the typed text may hold.
+    const std::string& Message() const { return message_; }
+
+private:
+    std::string message_;
 };
 
 // "'%s' is not a valid floating point value", with the text as typed.

@@ -46,16 +46,18 @@ TEST(TextToFloat, AcceptsTheNumberForms)
 TEST(TextToFloat, RejectsEverythingElseWithTheTextAsTyped)
 {
     const struct {
-        const char* text;
+        std::string text;
         char sep;
     } cases[] = {
         {"", '.'},     {" ", '.'},     {"abc", '.'},   {"1,5", '.'},  {"1.5", ','},  {"1.2.3", '.'},
         {"1e", '.'},   {"1e+", '.'},   {".", '.'},     {"-", '.'},    {"+-1", '.'},  {"1 2", '.'},
         {"\t1", '.'},  {"1\n", '.'},   {"0x10", '.'},  {"inf", '.'},  {"nan", '.'},  {"1E5000", '.'},
         {"1e2.5", '.'}, {"ñ", '.'},    {"1,000.5", '.'},
+        // A NUL in the text: the message still holds all of it.
+        {std::string("1e-3\0" "20", 7), '.'},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ConvertMessage(c.text, c.sep), std::string("'") + c.text + "' is not a valid floating point value")
+        EXPECT_EQ(ConvertMessage(c.text, c.sep), "'" + c.text + "' is not a valid floating point value")
             << "text '" << c.text << "'";
     }
 }

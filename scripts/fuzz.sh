@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Builds one libFuzzer target with clang 14 (ASan + UBSan) straight from the
+# run-time conversion sources and runs it for a bounded time:
+#   scripts/fuzz.sh text|format SECONDS [WORKDIR]
+# text: TextToFloat and ReadDouble; format: FormatFixed82.
+# WORKDIR (default build-fuzz) holds the binary, the growing corpus (seeded from
+# tests/fuzz/corpus/TARGET) and any crash-* input; replay one with
+#   WORKDIR/fuzz_TARGET WORKDIR/crash-...
+# FUZZ_SEED fixes libFuzzer's random seed (0: a new one each run).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+target=${1:?usage: $0 text|format SECONDS [WORKDIR]}
+seconds=${2:?usage: $0 text|format SECONDS [WORKDIR]}
+work=${3:-$top/build-fuzz}
+case "$target" in
+  text)   source=FuzzTextToFloat.cpp ;;
+  format) source=FuzzFormatFixed82.cpp ;;
+  *) echo "fuzz.sh: unknown target '$target' (text or format)" >&2; exit 2 ;;
+esac
+cxx=${FUZZ_CXX:-clang++-14}
+if ! command -v "$cxx" >/dev/null; then
+  echo "fuzz.sh: $cxx not found (scripts/setup.sh test installs clang-14 and libclang-rt-14-dev)" >&2
+  exit 1
+fi
+
+mkdir -p "$work/corpus-$target"
+binary=$work/fuzz_$target
+sources=("$top/tests/fuzz/$source" "$top/Platform/Runtime/Convert.cpp" "$top/Platform/Runtime/FloatError.cpp")
+# Rebuild when any source or header is newer than the binary.
+if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$top/tests/fuzz/FuzzCheck.h" \
+      "$top/Platform/Runtime/Convert.h" "$top/Platform/Runtime/FloatError.h" -newer "$binary")" ]; then
+  "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -Wall -Wextra \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I"$top" "${sources[@]}" -o "$binary.tmp.$$"
+  mv "$binary.tmp.$$" "$binary"
+fi
+
+# New inputs go to the work corpus; the seeds in the repository stay as they are.
+exec "$binary" -max_total_time="$seconds" -timeout=5 -rss_limit_mb=2048 -max_len=4096 \
+  -seed="${FUZZ_SEED:-0}" -print_final_stats=1 -artifact_prefix="$work/" \
+  "$work/corpus-$target" "$top/tests/fuzz/corpus/$target"
