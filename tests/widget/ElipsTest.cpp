@@ -312,7 +312,7 @@ TEST_F(ElipsTest, StartDisplayDrawsFramesAndAxes)
     EXPECT_EQ(PixelAt(*w, L.TraceX0 + L.TraceHalfLen, L.TraceYc - 30), clBlack); // middle line
 }
 
-TEST(FieldVectorOffset, ValuesTiesAndHugeAmplitudes)
+TEST(ElipsFieldVectorOffset, ValuesTiesAndHugeAmplitudes)
 {
     // A quarter turn: sin is 1, so the offset is 40 * amplitude, halves to even.
     EXPECT_EQ(FieldVectorOffset(0.5, 1, 1, 0).X, 40);
