@@ -91,10 +91,12 @@ TEST_F(App, ControlsStandWhereTheLayoutsPutThem)
         const QWidget* w = r.form->findChild<QWidget*>(r.name);
         ASSERT_NE(w, nullptr) << r.name;
         EXPECT_EQ(w->pos(), r.rect.topLeft()) << r.name;
-        if (r.rect.width())
+        if (r.rect.width()) {
             EXPECT_EQ(w->size(), r.rect.size()) << r.name;
-        if (*r.text)
+        }
+        if (*r.text) {
             EXPECT_EQ(TextOf(r.form, r.name), QString::fromUtf8(r.text)) << r.name;
+        }
     }
     EXPECT_EQ(Ppl->Button1->font().pixelSize(), 16);
     EXPECT_TRUE(Ppl->Button1->font().bold());
