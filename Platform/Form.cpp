@@ -15,6 +15,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 
 namespace Platform {
 
@@ -301,6 +303,15 @@ void TForm::paintEvent(QPaintEvent* e)
     QPainter painter(this);
     for (const QRect& r : e->region())
         painter.drawImage(r.topLeft(), surface_, r);
+    // For the start-up benchmark: the steady-clock time of the main window's first frame.
+    static bool reportFirstPaint = qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") == 1;
+    if (reportFirstPaint && TApplication::Instance().MainForm() == this) {
+        reportFirstPaint = false;
+        const auto now = std::chrono::steady_clock::now().time_since_epoch();
+        std::printf("first-paint %lld\n",
+                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::fflush(stdout);
+    }
 }
 
 void TForm::resizeEvent(QResizeEvent*)

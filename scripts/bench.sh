@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, build-bench/) and prints every figure
+# against the floor measured in the same run. Timings are never pass/fail:
+# the exit code only says whether everything could be measured.
+#   scripts/bench.sh [runs]     runs: start-up runs per program (20)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+runs=${1:-20}
+"$top/scripts/setup.sh" test
+
+build="$top/build-bench"
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOPTICA_BENCH=ON >/dev/null
+cmake --build "$build" -j2 --target optica bench_frames bench_floor_window bench_startup
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/optica-bench.XXXXXXXX")
+pids=()
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "== figures 1-3 (offscreen)"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_frames" --table "$work/frames.tsv"
+
+echo "== figure 4: start-up, $runs runs each, alternated (Xvfb + openbox)"
+for n in $(seq 40 99); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
+done
+Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=":$n"
+for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on :$n" >&2; exit 1; }
+openbox >"$work/openbox.log" 2>&1 &
+pids+=($!)
+sleep 0.5
+(unset QT_QPA_PLATFORM; "$build/bench/bench_startup" --runs "$runs" --table "$work/startup.tsv" \
+  "$build/bench/bench_floor_window" "$build/Test/optica")
+
+echo
+fmt='%-46s  %-12s  %-20s  %6s  %-12s  %s\n'
+printf "$fmt" figure value floor ratio goal met
+printf "$fmt" "$(printf '%.0s-' {1..46})" "------------" "--------------------" "------" "------------" "-------"
+cat "$work/frames.tsv" "$work/startup.tsv" | while IFS=$'\t' read -r figure value floor ratio goal met; do
+  printf "$fmt" "$figure" "$value" "$floor" "$ratio" "$goal" "$met"
+done
