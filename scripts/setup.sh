@@ -4,10 +4,11 @@
 #   scripts/setup.sh test   that, plus what the tests, fuzzing and packaging need
 set -euo pipefail
 
-run_pkgs=(g++ cmake make qt6-base-dev fonts-liberation2 xvfb openbox)
-test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-utils x11-apps
+run_pkgs=(g++ cmake make qt6-base-dev fonts-liberation2 xvfb openbox
+          x11vnc websockify novnc xauth x11-utils iproute2)
+test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps
            imagemagick clang-14 libclang-rt-14-dev desktop-file-utils dpkg-dev file
-           x11vnc websockify novnc chromium xauth)
+           chromium wmctrl python3 librsvg2-bin)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;

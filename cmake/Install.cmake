@@ -1,0 +1,43 @@
+# Install rules and the Debian package: the program, its menu entry and its icon in
+# the hicolor theme. `cmake --install build --prefix DIR`, `cd build && cpack -G DEB`.
+include(GNUInstallDirs)
+
+# Installing and packaging take the tree as built (build first: scripts/build.sh);
+# they never start a build themselves, so the package test cannot relink binaries
+# that other tests are running.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
+install(TARGETS optica RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/optica.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+set(_optica_icons ${PROJECT_SOURCE_DIR}/resources/icons)
+set(_optica_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+install(FILES ${_optica_icons}/optica.svg DESTINATION ${_optica_theme}/scalable/apps)
+foreach(size 16 32 48 64 128)
+  install(FILES ${_optica_icons}/optica-${size}.png
+          DESTINATION ${_optica_theme}/${size}x${size}/apps RENAME optica.png)
+endforeach()
+install(FILES ${_optica_icons}/optica.png DESTINATION ${_optica_theme}/256x256/apps)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME optica)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "optica developers <optica@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Simulador de experimentos de óptica: lente delgada y elipsómetro")
+set(CPACK_PACKAGE_DESCRIPTION "Programa de enseñanza con dos experimentos: un banco de lente delgada, \
+en el que se arrastra la punta del objeto y se ven la imagen y los rayos, y un elipsómetro que \
+calcula la polarización de la luz tras un polarizador y una placa retardadora y anima el campo.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# dpkg-shlibdeps derives the run-time libraries from the binary itself (libc, libstdc++,
+# libqt6core6, libqt6widgets6, ...), never the -dev packages. It cannot see the X11
+# platform plugin, which Qt loads at start and which lives in libqt6gui6, nor the font
+# the layouts are measured in, so those two are named here.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), fonts-liberation2")
+include(CPack)

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Runs an X program on a virtual screen and serves that screen to a web browser on
+# this machine:   scripts/serve-browser.sh PROGRAM [ARGUMENTS...]
+#
+# Xvfb (with a cookie, no TCP) + openbox + x11vnc + noVNC's websockify. Both TCP
+# listeners are bound to 127.0.0.1 only; the VNC password is made at random at
+# start and lives in a private temporary folder. Everything ends with this script:
+# when the program exits, on Ctrl+C and on SIGTERM/SIGHUP.
+set -euo pipefail
+
+novnc=/usr/share/novnc
+screen_size=1024x768x24
+
+say() { echo "optica: $*"; }
+die() { echo "optica: $*" >&2; exit 1; }
+
+[ $# -ge 1 ] || die "usage: $0 PROGRAM [ARGUMENTS...]"
+command -v "$1" >/dev/null || die "cannot run $1"
+for tool in Xvfb openbox xprop x11vnc websockify xauth ss; do
+  command -v "$tool" >/dev/null || die "$tool is missing (scripts/setup.sh run installs it)"
+done
+[ -f "$novnc/vnc.html" ] || die "noVNC is missing ($novnc; Debian package novnc)"
+
+run=$(mktemp -d "${TMPDIR:-/tmp}/optica-serve.XXXXXXXX")
+chmod 700 "$run"
+
+pids=()
+cleanup() {
+  trap - EXIT
+  trap '' INT TERM HUP
+  local i pid
+  # Newest first: the program, then websockify, x11vnc, openbox, Xvfb.
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    pid=${pids[i]}
+    kill -TERM "$pid" 2>/dev/null || continue
+    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -KILL "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+  done
+  rm -rf "$run"
+}
+trap cleanup EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+trap 'exit 129' HUP
+
+# Waits until process $1 listens on TCP port $2 (true) or has exited (false).
+listening() {
+  local pid=$1 port=$2
+  for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || return 1
+    [[ $(ss -Hltnp "sport = :$port" 2>/dev/null) == *"pid=$pid,"* ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+port_taken() { [ -n "$(ss -Hltn "sport = :$1")" ]; }
+
+# A random word of $1 letters and digits.
+random_word() {
+  local chars=""
+  while [ ${#chars} -lt "$1" ]; do
+    chars+=$(LC_ALL=C tr -dc 'A-Za-z0-9' < <(head -c 256 /dev/urandom))
+  done
+  printf '%s' "${chars:0:$1}"
+}
+
+# X server: a free display number chosen by Xvfb itself, and a cookie, so that
+# only clients given this folder's authority file may connect.
+export XAUTHORITY=$run/Xauthority
+install -m 600 /dev/null "$XAUTHORITY"
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+# The server accepts every cookie in the file whatever display it names; the
+# client entry for the real number is added once Xvfb has told it.
+echo "add :0 MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
+Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 "$screen_size" \
+  3>"$run/display" >"$run/Xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$run/display" ] && break
+  kill -0 "${pids[-1]}" 2>/dev/null || break
+  sleep 0.1
+done
+number=$(tr -dc 0-9 <"$run/display")
+[ -n "$number" ] || die "Xvfb did not start: $(tail -n 3 "$run/Xvfb.log")"
+export DISPLAY=:$number
+unset WAYLAND_DISPLAY
+echo "add $DISPLAY MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
+
+openbox --sm-disable >"$run/openbox.log" 2>&1 &
+pids+=($!)
+# A window mapped while openbox is still starting can stay unmanaged and unmapped.
+for _ in $(seq 100); do
+  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
+  sleep 0.1
+done
+
+# VNC: VNC's password check uses at most 8 characters.
+password=$(random_word 8)
+(umask 077 && printf '%s\n' "$password" >"$run/vncpasswd")
+vnc_port=""
+for port in $(seq 5900 5999); do
+  port_taken "$port" && continue
+  x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -noipv6 -rfbport "$port" \
+    -passwdfile "$run/vncpasswd" -forever -shared -o "$run/x11vnc.log" >/dev/null 2>&1 &
+  pids+=($!)
+  if listening "${pids[-1]}" "$port"; then vnc_port=$port; break; fi
+  unset 'pids[-1]'
+done
+[ -n "$vnc_port" ] || die "x11vnc found no free port: $(tail -n 3 "$run/x11vnc.log")"
+
+web_port=""
+for port in $(seq 6080 6179); do
+  port_taken "$port" && continue
+  websockify --web "$novnc" "127.0.0.1:$port" "127.0.0.1:$vnc_port" >"$run/websockify.log" 2>&1 &
+  pids+=($!)
+  if listening "${pids[-1]}" "$port"; then web_port=$port; break; fi
+  unset 'pids[-1]'
+done
+[ -n "$web_port" ] || die "websockify found no free port: $(tail -n 3 "$run/websockify.log")"
+
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$run/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
+"$@" &
+program=$!
+pids+=("$program")
+
+# The password goes in the fragment, which the browser never sends to the server.
+say "open http://127.0.0.1:$web_port/vnc.html?autoconnect=true&resize=scale#password=$password"
+say "password $password (made for this run); Ctrl+C here ends the program and the server"
+
+status=0
+wait "$program" || status=$?
+exit "$status"

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# Builds the Debian package from a build tree, checks what it holds and what it
+# depends on, installs it (into a scratch root; into the system when CI=true and
+# root) and starts the installed program once under Xvfb.
+#   package_test.sh BUILD_DIR
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(cd "$here/../.." && pwd)
+title='Simulación de experimentos    ZOLT  1999'
+
+fail() { echo "package_test: FAIL: $*" >&2; exit 1; }
+running() { local s; s=$(ps -o stat= -p "$1" || true); [[ -n $s && $s != Z* ]]; }
+note() { echo "package_test: $*" >&2; }
+
+[ $# -eq 1 ] || fail "usage: $0 BUILD_DIR"
+build=$(cd "$1" && pwd)
+[ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (configure it with cmake first)"
+for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth xdotool wmctrl xprop; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test)"
+done
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/optica-package-test.XXXXXXXX")
+chmod 700 "$work"
+pids=()
+installed=""
+cleanup() {
+  local i
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+    kill -TERM "${pids[i]}" 2>/dev/null || true
+    wait "${pids[i]}" 2>/dev/null || true
+  done
+  if [ -n "$installed" ]; then dpkg -r optica >/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# 1. Build the package.
+cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log" >&2; fail "cpack -G DEB failed"; }
+debs=("$work"/out/optica_*.deb)
+[ -f "${debs[0]}" ] || fail "cpack made no optica_*.deb"
+deb=${debs[0]}
+note "built $(basename "$deb")"
+
+# 2. Its dependencies: the Qt 6 run-time packages and the font, never a -dev package,
+#    and each one a package this system knows.
+depends=$(dpkg-deb -f "$deb" Depends)
+note "Depends: $depends"
+names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep . | sort -u)
+for wanted in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
+  grep -qx "$wanted" <<<"$names" || fail "the package does not depend on $wanted"
+done
+for name in $names; do
+  case $name in *-dev) fail "the package depends on the development package $name" ;; esac
+  dpkg-query -W "$name" >/dev/null 2>&1 || fail "the package depends on $name, which is not installed here"
+done
+
+# 3. Its files.
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+[ -x "$root/usr/bin/optica" ] || fail "no executable usr/bin/optica in the package"
+cmp -s "$root/usr/share/applications/optica.desktop" "$top/packaging/optica.desktop" ||
+  fail "usr/share/applications/optica.desktop is missing or differs from packaging/optica.desktop"
+theme=$root/usr/share/icons/hicolor
+grep -q '<svg' "$theme/scalable/apps/optica.svg" 2>/dev/null || fail "no scalable/apps/optica.svg icon"
+for size in 16 32 48 64 128 256; do
+  icon=$theme/${size}x${size}/apps/optica.png
+  [ -f "$icon" ] || fail "no ${size}x${size} icon"
+  got=$(identify -format '%m %wx%h' "$icon")
+  [ "$got" = "PNG ${size}x${size}" ] || fail "${size}x${size}/apps/optica.png is $got"
+done
+# Every library the program needs comes from a package it depends on, so nothing
+# it needs was left in the build tree.
+owner_of() {  # the package holding file $1, under /lib or /usr/lib (merged /usr)
+  local path
+  for path in "$1" "/usr${1#/usr}" "${1#/usr}"; do
+    dpkg -S "$path" 2>/dev/null | head -n 1 | cut -d: -f1 && return 0
+  done
+  return 1
+}
+while read -r lib; do
+  path=$(ldd "$root/usr/bin/optica" | awk -v l="$lib" '$1 == l && $2 == "=>" {print $3}')
+  if [ -z "$path" ] || [ "$path" = not ]; then fail "the installed program cannot find $lib"; fi
+  owner=$(owner_of "$path" || true)
+  [ -n "$owner" ] || fail "$lib ($path) belongs to no Debian package"
+  grep -qx "$owner" <<<"$names" || fail "the program needs $lib from $owner, which the package does not depend on"
+done < <(objdump -p "$root/usr/bin/optica" | awk '$1 == "NEEDED" {print $2}')
+
+# 4. Install and start it once.
+program=$root/usr/bin/optica
+if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+  if dpkg-query -W -f='${Status}' optica 2>/dev/null | grep -q 'install ok installed'; then
+    fail "optica is already installed on this system; not replacing it"
+  fi
+  dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
+  installed=yes
+  program=/usr/bin/optica
+  note "installed into the system (CI)"
+fi
+
+export XAUTHORITY=$work/Xauthority
+install -m 600 /dev/null "$XAUTHORITY"
+cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
+echo "add :0 MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
+Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 1024x768x24 \
+  3>"$work/display" >"$work/Xvfb.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n 3 "$work/Xvfb.log")"
+DISPLAY=:$(tr -dc 0-9 <"$work/display")
+export DISPLAY
+unset WAYLAND_DISPLAY
+echo "add $DISPLAY MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+# A window mapped while openbox is still starting can stay unmanaged and unmapped.
+for _ in $(seq 100); do
+  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
+  sleep 0.1
+done
+
+# The launcher comes up with its title and its icon.
+cd "$work"
+"$program" >"$work/optica.log" 2>&1 &
+app=$!
+pids+=("$app")
+# (Polled: xdotool's own --sync search can miss a window that is renamed after mapping.)
+window=""
+for _ in $(seq 150); do
+  window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
+  [ -n "$window" ] && break
+  running "$app" || break
+  sleep 0.2
+done
+if [ -z "$window" ]; then
+  cat "$work/optica.log" >&2
+  fail "no visible window titled '$title' within 30 s"
+fi
+[ "$(xdotool getwindowname "$window")" = "$title" ] || fail "the window is titled '$(xdotool getwindowname "$window")'"
+note "the installed program shows its launcher (window $window)"
+
+# Its window icon is the program's icon: the 256 x 256 picture, pixel for pixel.
+xprop -len 4000000 -id "$window" -notype 32c _NET_WM_ICON >"$work/icon.txt"
+python3 - "$work/icon.txt" "$work/icon.pam" <<'EOF_PY' || fail "the launcher's window icon has no 256 x 256 picture"
+import sys
+text = open(sys.argv[1]).read()
+values = [int(v) for v in text.split("=", 1)[1].replace(",", " ").split()] if "=" in text else []
+i = 0
+while i + 2 <= len(values):  # width, height, then width * height ARGB pixels, per picture
+    w, h = values[i], values[i + 1]
+    if (w, h) == (256, 256) and i + 2 + w * h <= len(values):
+        argb = values[i + 2:i + 2 + w * h]
+        with open(sys.argv[2], "wb") as f:
+            f.write(b"P7\nWIDTH 256\nHEIGHT 256\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n")
+            f.write(bytes(c for p in argb for c in (p >> 16 & 255, p >> 8 & 255, p & 255, p >> 24 & 255)))
+        sys.exit(0)
+    i += 2 + w * h
+sys.exit(1)
+EOF_PY
+differing=$(compare -metric AE -fuzz 3% "$work/icon.pam" "$top/resources/icons/optica.png" null: 2>&1) || true
+[ "$differing" = 0 ] || fail "the launcher's window icon differs from resources/icons/optica.png in $differing pixels"
+
+# Closing it through the window manager ends the program. The first request may come
+# before the window is ready for it, so it is repeated.
+for _ in $(seq 15); do
+  running "$app" || break
+  wmctrl -i -c "$window" 2>/dev/null || true
+  sleep 1
+done
+if running "$app"; then fail "the program did not end when its launcher was closed"; fi
+status=0
+wait "$app" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/optica.log" >&2; fail "the program ended with status $status"; }
+note "PASS"
