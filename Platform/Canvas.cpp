@@ -167,23 +167,70 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (left == right || top == bottom)
         return;
-    FillRect(left, top, right, bottom, Pen.Color);
-    FillRect(left + 1, top + 1, right - 1, bottom - 1, Brush.Color);
+    if (right - left <= 2 || bottom - top <= 2) { // no inside: all outline
+        FillRect(left, top, right, bottom, Pen.Color);
+        return;
+    }
+    if (!image_)
+        return;
+    const int64_t w = image_->width(), h = image_->height();
+    const int64_t cl = std::max<int64_t>(left, 0), cr = std::min(right, w);
+    const int64_t ct = std::max<int64_t>(top, 0), cb = std::min(bottom, h);
+    if (cl >= cr || ct >= cb)
+        return;
+    // One pass, each pixel written once: the outline in the pen colour, the
+    // inside in the brush colour.
+    const QRgb pen = Rgb(Pen.Color), brush = Rgb(Brush.Color);
+    const int64_t il = std::max<int64_t>(left + 1, 0), ir = std::min(right - 1, w);
+    const bool leftSide = left >= 0, rightSide = right - 1 < w;
+    for (int64_t y = ct; y < cb; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(static_cast<int>(y)));
+        if (y == top || y == bottom - 1) {
+            std::fill(row + cl, row + cr, pen);
+            continue;
+        }
+        if (leftSide)
+            row[left] = pen;
+        if (il < ir)
+            std::fill(row + il, row + ir, brush);
+        if (rightSide)
+            row[right - 1] = pen;
+    }
+    Touch(cl, ct, cr, cb);
 }
 
 void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
 {
     if (!image_)
         return;
-    const long double left = std::min(x1, x2), right = std::max(x1, x2);
-    const long double top = std::min(y1, y2), bottom = std::max(y1, y2);
-    const long double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    const long double rx = (right - left) / 2, ry = (bottom - top) / 2;
-    if (rx == 0 && ry == 0)
+    const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
+    const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
+    if (left == right && top == bottom)
         return;
     // Box entirely off the surface: nothing of the ellipse can show.
     if (right < 0 || bottom < 0 || left >= image_->width() || top >= image_->height())
         return;
+    const TArcPoints& points = ArcPoints({x1, y1, x2, y2, x3, y3, x4, y4});
+    for (size_t i = 1; i < points.size(); ++i)
+        Line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, Pen.Color);
+    SetPixel(points.back().first, points.back().second, Pen.Color);
+}
+
+const TCanvas::TArcPoints& TCanvas::ArcPoints(const std::array<int32_t, 8>& args)
+{
+    for (const TArcPath& a : arcs_)
+        if (!a.Points.empty() && a.Args == args)
+            return a.Points;
+    TArcPath& path = arcs_[nextArc_];
+    nextArc_ = (nextArc_ + 1) % arcs_.size();
+    path.Args = args;
+    path.Points.clear();
+
+    const auto [x1, y1, x2, y2, x3, y3, x4, y4] = args;
+    const long double left = std::min(x1, x2), right = std::max(x1, x2);
+    const long double top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const long double cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const long double rx = (right - left) / 2, ry = (bottom - top) / 2;
     constexpr long double twoPi = 2 * std::numbers::pi_v<long double>;
     // Angles measured counterclockwise on the screen, i.e. with y pointing up.
     const auto angleOf = [&](long double px, long double py) {
@@ -198,33 +245,44 @@ void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, in
     const int64_t steps = static_cast<int64_t>(std::clamp<long double>(std::ceil(length * 2), 8, 1 << 16));
     const auto pointAt = [&](int64_t s) {
         const long double t = a0 + sweep * static_cast<long double>(s) / static_cast<long double>(steps);
-        const int64_t px = Runtime::SaturateInt32(Runtime::RoundEven(cx + rx * std::cos(t)));
-        const int64_t py = Runtime::SaturateInt32(Runtime::RoundEven(cy - ry * std::sin(t)));
-        return std::pair<int64_t, int64_t>(px, py);
+        return std::pair<int32_t, int32_t>(Runtime::SaturateInt32(Runtime::RoundEven(cx + rx * std::cos(t))),
+                                           Runtime::SaturateInt32(Runtime::RoundEven(cy - ry * std::sin(t))));
     };
-    auto [px, py] = pointAt(0);
+    path.Points.push_back(pointAt(0));
     for (int64_t s = 1; s <= steps; ++s) {
-        auto [nx, ny] = pointAt(s);
-        if (nx != px || ny != py) {
-            Line(px, py, nx, ny, Pen.Color);
-            px = nx;
-            py = ny;
-        }
+        const auto p = pointAt(s);
+        if (p != path.Points.back())
+            path.Points.push_back(p);
     }
-    SetPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), Pen.Color);
+    return path.Points;
 }
 
 void TCanvas::Touch(int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    dirty_ |= QRect(QPoint(static_cast<int>(left), static_cast<int>(top)),
-                    QPoint(static_cast<int>(right - 1), static_cast<int>(bottom - 1)));
+    const QRect r(QPoint(static_cast<int>(left), static_cast<int>(top)),
+                  QPoint(static_cast<int>(right - 1), static_cast<int>(bottom - 1)));
+    for (const QRect& d : dirty_)
+        if (d.contains(r))
+            return;
+    std::erase_if(dirty_, [&](const QRect& d) { return r.contains(d); });
+    constexpr size_t MaxDirtyRects = 16;
+    if (dirty_.size() < MaxDirtyRects) {
+        dirty_.push_back(r);
+        return;
+    }
+    QRect all = r;
+    for (const QRect& d : dirty_)
+        all |= d;
+    dirty_.assign(1, all);
 }
 
-QRect TCanvas::TakeDirty()
+QRegion TCanvas::TakeDirty()
 {
-    QRect r = dirty_;
-    dirty_ = QRect();
-    return r;
+    QRegion region;
+    for (const QRect& d : dirty_)
+        region += d;
+    dirty_.clear();
+    return region;
 }
 
 } // namespace Platform

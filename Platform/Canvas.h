@@ -19,8 +19,12 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRegion>
 
+#include <array>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace Platform {
 
@@ -59,10 +63,20 @@ public:
     int32_t PenX() const { return penX_; }
     int32_t PenY() const { return penY_; }
 
-    // The part of the surface drawn on since the last TakeDirty().
-    QRect TakeDirty();
+    // The parts of the surface drawn on since the last TakeDirty(): a few
+    // rectangles, so that scattered small drawings (an animation frame) do
+    // not send everything between them to the screen.
+    QRegion TakeDirty();
 
 private:
+    // The points an arc joins, from its arguments alone.
+    using TArcPoints = std::vector<std::pair<int32_t, int32_t>>;
+    struct TArcPath {
+        std::array<int32_t, 8> Args{};
+        TArcPoints Points; // empty: unused
+    };
+    const TArcPoints& ArcPoints(const std::array<int32_t, 8>& args);
+
     void Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color);
     void FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, TColor color);
     void Touch(int64_t left, int64_t top, int64_t right, int64_t bottom);
@@ -70,7 +84,11 @@ private:
     QImage* image_;
     int32_t penX_ = 0;
     int32_t penY_ = 0;
-    QRect dirty_;
+    std::vector<QRect> dirty_;
+    // Windows redraw the same arcs frame after frame (the lens outline on
+    // every move of a drag): their points are worked out once.
+    std::array<TArcPath, 4> arcs_;
+    size_t nextArc_ = 0;
 };
 
 } // namespace Platform

@@ -293,7 +293,7 @@ void TForm::PlatformPaint(const QRect& area)
 
 void TForm::FlushSurface()
 {
-    const QRect r = canvas_.TakeDirty();
+    const QRegion r = canvas_.TakeDirty();
     if (!r.isEmpty())
         update(r);
 }
