@@ -12,6 +12,7 @@ the first time CHECK exits 0 ends it with status 0. Status 1 when SECONDS pass f
 import base64
 import json
 import os
+import select
 import shutil
 import subprocess
 import sys
@@ -59,7 +60,8 @@ class Browser:
                     if "error" in answer:
                         raise RuntimeError(f"{method}: {answer['error']}")
                     return answer.get("result", {})
-            if time.monotonic() > deadline:
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([self.answers], [], [], left)[0]:
                 raise RuntimeError(f"{method}: no answer in {timeout} s")
             chunk = os.read(self.answers, 1 << 20)
             if not chunk:
