@@ -9,4 +9,8 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 (cd "$top/build" && ctest --output-on-failure -j2)
 
 "$top/scripts/build.sh" "$top/build-asan" -DOPTICA_SANITIZE=ON
+# LeakSanitizer suppressions name system libraries only (tests/lsan.supp);
+# UBSan stops with a stack at the first report.
+export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 (cd "$top/build-asan" && ctest --output-on-failure -j2)
