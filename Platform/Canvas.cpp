@@ -210,21 +210,43 @@ void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, in
     // Box entirely off the surface: nothing of the ellipse can show.
     if (right < 0 || bottom < 0 || left >= image_->width() || top >= image_->height())
         return;
-    const TArcPoints& points = ArcPoints({x1, y1, x2, y2, x3, y3, x4, y4});
-    for (size_t i = 1; i < points.size(); ++i)
-        Line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, Pen.Color);
-    SetPixel(points.back().first, points.back().second, Pen.Color);
+    const TArcPath& path = ArcPath({x1, y1, x2, y2, x3, y3, x4, y4});
+    const TPixels& points = path.Points;
+    if (!path.HasPixels) {
+        for (size_t i = 1; i < points.size(); ++i)
+            Line(points[i - 1].first, points[i - 1].second, points[i].first, points[i].second, Pen.Color);
+        SetPixel(points.back().first, points.back().second, Pen.Color);
+        return;
+    }
+    // The same pixels the segments and the end point would set, clipped one by one.
+    const QRgb rgb = Rgb(Pen.Color);
+    const int32_t w = image_->width(), h = image_->height();
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
+    int32_t minX = w, minY = h, maxX = -1, maxY = -1;
+    for (const auto& [x, y] : path.Pixels) {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            continue;
+        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+    }
+    if (maxX >= 0)
+        Touch(minX, minY, maxX + 1, maxY + 1);
 }
 
-const TCanvas::TArcPoints& TCanvas::ArcPoints(const std::array<int32_t, 8>& args)
+const TCanvas::TArcPath& TCanvas::ArcPath(const std::array<int32_t, 8>& args)
 {
     for (const TArcPath& a : arcs_)
         if (!a.Points.empty() && a.Args == args)
-            return a.Points;
+            return a;
     TArcPath& path = arcs_[nextArc_];
     nextArc_ = (nextArc_ + 1) % arcs_.size();
     path.Args = args;
     path.Points.clear();
+    path.Pixels.clear();
 
     const auto [x1, y1, x2, y2, x3, y3, x4, y4] = args;
     const long double left = std::min(x1, x2), right = std::max(x1, x2);
@@ -254,7 +276,32 @@ const TCanvas::TArcPoints& TCanvas::ArcPoints(const std::array<int32_t, 8>& args
         if (p != path.Points.back())
             path.Points.push_back(p);
     }
-    return path.Points;
+
+    // The pixels of an arc of ordinary size, by the rule of Line: step i of
+    // a segment has minor offset MinorAt(i).
+    constexpr int64_t MaxPixels = 1 << 16;
+    int64_t total = 1;
+    for (size_t i = 1; i < path.Points.size() && total <= MaxPixels; ++i)
+        total += std::max(Abs(int64_t{path.Points[i].first} - path.Points[i - 1].first),
+                          Abs(int64_t{path.Points[i].second} - path.Points[i - 1].second));
+    path.HasPixels = total <= MaxPixels;
+    if (path.HasPixels) {
+        path.Pixels.reserve(static_cast<size_t>(total));
+        for (size_t i = 1; i < path.Points.size(); ++i) {
+            const int64_t x0 = path.Points[i - 1].first, y0 = path.Points[i - 1].second;
+            const int64_t dx = path.Points[i].first - x0, dy = path.Points[i].second - y0;
+            const bool xMajor = Abs(dx) >= Abs(dy);
+            const int64_t a = xMajor ? Abs(dx) : Abs(dy), b = xMajor ? Abs(dy) : Abs(dx);
+            const int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+            for (int64_t k = 0; k < a; ++k) {
+                const int64_t major = sMajor * k, minor = sMinor * MinorAt(k, a, b);
+                path.Pixels.emplace_back(static_cast<int32_t>(x0 + (xMajor ? major : minor)),
+                                         static_cast<int32_t>(y0 + (xMajor ? minor : major)));
+            }
+        }
+        path.Pixels.push_back(path.Points.back());
+    }
+    return path;
 }
 
 void TCanvas::Touch(int64_t left, int64_t top, int64_t right, int64_t bottom)

@@ -69,13 +69,16 @@ public:
     QRegion TakeDirty();
 
 private:
-    // The points an arc joins, from its arguments alone.
-    using TArcPoints = std::vector<std::pair<int32_t, int32_t>>;
+    // An arc worked out from its arguments alone: the points it joins and,
+    // unless it is huge, every pixel of the segments between them.
+    using TPixels = std::vector<std::pair<int32_t, int32_t>>;
     struct TArcPath {
         std::array<int32_t, 8> Args{};
-        TArcPoints Points; // empty: unused
+        TPixels Points; // empty: unused
+        TPixels Pixels;
+        bool HasPixels = false;
     };
-    const TArcPoints& ArcPoints(const std::array<int32_t, 8>& args);
+    const TArcPath& ArcPath(const std::array<int32_t, 8>& args);
 
     void Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color);
     void FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, TColor color);

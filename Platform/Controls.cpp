@@ -5,6 +5,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace Platform {
 
 QFont TFontSpec::ToQFont() const
@@ -39,13 +41,32 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 TLabel::TLabel(QWidget* parent, TForm* form, const TFontSpec& font, const QString& caption)
     : TGraphicControl(parent, form), caption_(caption), font_(font.ToQFont()), color_(font.Color)
 {
-    resize(TextExtent());
+    LayOut();
+    resize(extent_);
 }
 
-QSize TLabel::TextExtent() const
+void TLabel::LayOut()
 {
     const QFontMetrics metrics(font_);
-    return QSize(std::max(1, metrics.horizontalAdvance(caption_)), metrics.height());
+    static const QString special = QStringLiteral("\t\n\r\x9c") + QChar(QChar::LineSeparator) + QChar(QChar::ParagraphSeparator);
+    if (std::any_of(caption_.begin(), caption_.end(), [](QChar c) { return special.contains(c); })) {
+        layout_.reset();
+        extent_ = QSize(std::max(1, metrics.horizontalAdvance(caption_)), metrics.height());
+        return;
+    }
+    // One line, as drawText with TextSingleLine lays it out; its advance,
+    // rounded, is the width the font metrics give for the same text.
+    layout_ = std::make_unique<QTextLayout>(caption_, font_);
+    layout_->setCacheEnabled(true);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    layout_->setTextOption(option);
+    layout_->beginLayout();
+    const QTextLine line = layout_->createLine();
+    layout_->endLayout();
+    const int width = line.isValid() ? qRound(line.horizontalAdvance()) : 0;
+    textBounds_ = line.isValid() ? QSizeF(line.naturalTextWidth(), line.height()) : QSizeF();
+    extent_ = QSize(std::max(1, width), metrics.height());
 }
 
 void TLabel::SetCaption(const QString& caption)
@@ -54,13 +75,21 @@ void TLabel::SetCaption(const QString& caption)
         return;
     const QRect before = geometry();
     caption_ = caption;
-    const QSize extent = TextExtent();
-    if (extent != size())
-        resize(extent);
+    LayOut();
+    if (extent_ != size())
+        resize(extent_);
     if (form_) {
-        form_->PlatformPaint(before);
-        if (geometry() != before)
-            form_->PlatformPaint(geometry());
+        const QRect after = geometry();
+        // Both extents share the top left corner and the height: the wider
+        // one holds the other and one platform paint covers both.
+        if (after.contains(before))
+            form_->PlatformPaint(after);
+        else if (before.contains(after))
+            form_->PlatformPaint(before);
+        else {
+            form_->PlatformPaint(before);
+            form_->PlatformPaint(after);
+        }
     } else {
         update();
     }
@@ -70,9 +99,22 @@ void TLabel::PaintOn(QPainter& painter) const
 {
     const QRect r = geometry();
     painter.fillRect(r, form_ ? form_->FaceColor() : palette().color(QPalette::Window));
-    painter.setFont(font_);
     painter.setPen(color_);
-    painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+    if (!layout_) {
+        painter.setFont(font_);
+        painter.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, caption_);
+        return;
+    }
+    // What drawText(r, AlignLeft | AlignTop | TextSingleLine) draws, from
+    // the kept layout: it clips to r only when the text overflows it.
+    if (QRectF(r).contains(QRectF(r.topLeft(), textBounds_))) {
+        layout_->draw(&painter, r.topLeft());
+        return;
+    }
+    painter.save();
+    painter.setClipRect(r, Qt::IntersectClip);
+    layout_->draw(&painter, r.topLeft());
+    painter.restore();
 }
 
 TShape::TShape(QWidget* parent, TForm* form, TColor brush, TColor pen)

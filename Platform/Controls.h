@@ -12,11 +12,13 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolButton>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace Platform {
@@ -59,10 +61,16 @@ public:
     void PaintOn(QPainter& painter) const override;
 
 private:
-    QSize TextExtent() const;
+    // Shapes the caption once, for both its extent and its drawing.
+    void LayOut();
     QString caption_;
     QFont font_;
     QColor color_;
+    QSize extent_;
+    // The shaped caption; null for text drawText lays out specially (tabs,
+    // line breaks), which is then drawn by drawText itself.
+    std::unique_ptr<QTextLayout> layout_;
+    QSizeF textBounds_;
 };
 
 class TShape : public TGraphicControl {
