@@ -1,7 +1,8 @@
 // The "%8.2f" readout under arbitrary values. First byte: bit 0 the separator
 // ('.' or ','), bits 1-2 how the rest becomes a value: the bits of a double;
-// a 64-bit integer times a power of two; a 64-bit integer over a power of ten
-// (decimal values and halves); a long double sum of two of these.
+// a 64-bit integer times a power of two (up to the whole extended range); a
+// 64-bit integer over a power of ten (decimal values and halves); a long
+// double sum of two of these.
 // Properties of text = FormatFixed82(v, sep):
 //  - at least 8 characters, blanks only at the left, at most one separator and
 //    no other separator character, never "-0.00" (nor "-0,00");
@@ -55,7 +56,9 @@ long double Value(int mode, Input& in)
         return in.Take<double>();
     case 1: {
         const int64_t m = in.Take<int64_t>();
-        const int exp = in.Take<int16_t>() % 200;
+        // Mostly moderate scales, now and then the whole extended range.
+        const int16_t e = in.Take<int16_t>();
+        const int exp = (e & 1) ? e / 2 : (e / 2) % 100;
         return std::ldexp(static_cast<long double>(m), exp);
     }
     case 2: {
@@ -166,6 +169,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     try {
         back = TextToFloat(trimmed, sep);
     } catch (const EError& e) {
+        // Only the 18 digits of a value at the very top of the extended range
+        // can round past it; the windows show 64-bit values, far below.
+        if (std::fabs(v) > 1e4931L)
+            return 0;
         Fail(said + ": does not parse back: " + e.Message());
     }
     const long double a = std::fabs(v);
