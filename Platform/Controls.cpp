@@ -19,9 +19,12 @@ QFont TFontSpec::ToQFont() const
 
 TGraphicControl::TGraphicControl(QWidget* parent, TForm* form) : QWidget(parent), form_(form)
 {
-    // At form level the widget paints nothing: the surface under it shows.
-    if (form_)
+    // At form level the widget paints nothing: the surface under it shows,
+    // and it needs no paint events of its own on every frame.
+    if (form_) {
         setAttribute(Qt::WA_NoSystemBackground);
+        setUpdatesEnabled(false);
+    }
 }
 
 void TGraphicControl::paintEvent(QPaintEvent*)

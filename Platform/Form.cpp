@@ -300,9 +300,17 @@ void TForm::FlushSurface()
 
 void TForm::paintEvent(QPaintEvent* e)
 {
+    // In strips of 64 rows: Qt hands a taller copy to its thread pool, and
+    // waking the pool costs more than it saves on a copy that is bound by
+    // memory anyway (measured with bench/; a drag frame to the screen took
+    // a third longer).
+    constexpr int StripRows = 64;
     QPainter painter(this);
     for (const QRect& r : e->region())
-        painter.drawImage(r.topLeft(), surface_, r);
+        for (int top = r.top(); top <= r.bottom(); top += StripRows) {
+            const QRect strip(r.left(), top, r.width(), std::min(StripRows, r.bottom() + 1 - top));
+            painter.drawImage(strip.topLeft(), surface_, strip);
+        }
     // For the start-up benchmark: the steady-clock time of the main window's first frame.
     static bool reportFirstPaint = qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") == 1;
     if (reportFirstPaint && TApplication::Instance().MainForm() == this) {
