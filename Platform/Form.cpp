@@ -281,8 +281,13 @@ void TForm::PlatformPaint(const QRect& area)
     if (r.isEmpty())
         return;
     {
-        QPainter painter(&surface_);
-        painter.setClipRect(r);
+        // On a view of just this rectangle of the surface, which clips as the
+        // rectangle would: QPainter's clipping is set up row by row over its
+        // whole device, and a caption on a large window would cost more.
+        uchar* bits = surface_.bits() + qsizetype{r.top()} * surface_.bytesPerLine() + qsizetype{r.left()} * (surface_.depth() / 8);
+        QImage view(bits, r.width(), r.height(), surface_.bytesPerLine(), surface_.format());
+        QPainter painter(&view);
+        painter.translate(-r.topLeft());
         painter.fillRect(r, FaceColor());
         for (const TGraphicControl* g : graphics_)
             if (g->geometry().intersects(r))
