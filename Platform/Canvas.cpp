@@ -121,18 +121,21 @@ void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
     int64_t k = static_cast<int64_t>(num0 / (2 * static_cast<__int128>(a)));
     int64_t rem = static_cast<int64_t>(num0 % (2 * static_cast<__int128>(a)));
     const int64_t twoA = 2 * a, twoB = 2 * b;
-    uchar* bits = image_->bits();
-    const qsizetype stride = image_->bytesPerLine();
-    for (int64_t i = lo; i <= hi; ++i) {
-        const int64_t major = major0 + sMajor * i;
-        const int64_t minor = minor0 + sMinor * k;
-        const int64_t x = xMajor ? major : minor;
-        const int64_t y = xMajor ? minor : major;
-        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+    // As an offset into the pixels: a step along the major axis, and one
+    // along the minor axis whenever the error term passes a whole pixel.
+    QRgb* pixels = reinterpret_cast<QRgb*>(image_->bits());
+    const int64_t rowPixels = image_->bytesPerLine() / static_cast<int64_t>(sizeof(QRgb));
+    const int64_t startMajor = major0 + sMajor * lo, startMinor = minor0 + sMinor * k;
+    int64_t offset = xMajor ? startMinor * rowPixels + startMajor : startMajor * rowPixels + startMinor;
+    const int64_t majorStep = xMajor ? sMajor : sMajor * rowPixels;
+    const int64_t minorStep = xMajor ? sMinor * rowPixels : sMinor;
+    for (int64_t n = hi - lo + 1; n > 0; --n) {
+        pixels[offset] = rgb;
+        offset += majorStep;
         rem += twoB;
         if (rem >= twoA) {
             rem -= twoA;
-            ++k;
+            offset += minorStep;
         }
     }
     const int64_t ma = major0 + sMajor * lo, mb = major0 + sMajor * hi;
@@ -154,8 +157,10 @@ void TCanvas::FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom,
     if (left >= right || top >= bottom)
         return;
     const QRgb rgb = Rgb(color);
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
     for (int64_t y = top; y < bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(static_cast<int>(y)));
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(row + left, row + right, rgb);
     }
     Touch(left, top, right, bottom);
@@ -183,8 +188,10 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     const QRgb pen = Rgb(Pen.Color), brush = Rgb(Brush.Color);
     const int64_t il = std::max<int64_t>(left + 1, 0), ir = std::min(right - 1, w);
     const bool leftSide = left >= 0, rightSide = right - 1 < w;
+    uchar* bits = image_->bits();
+    const qsizetype stride = image_->bytesPerLine();
     for (int64_t y = ct; y < cb; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(image_->scanLine(static_cast<int>(y)));
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
         if (y == top || y == bottom - 1) {
             std::fill(row + cl, row + cr, pen);
             continue;
