@@ -158,10 +158,11 @@ void DragHandler(benchmark::State& state, QSize size)
         const auto t1 = Clock::now();
         state.SetIterationTime(Seconds(t0, t1));
         atA = !atA;
-        // What the event loop does after the handler, out of the timing.
+        // Repeated like the floor's fill, on a surface as warm as its buffer;
+        // what the event loop adds (the copy to the screen) is figure 2.
         Lens->FlushSurface();
-        QCoreApplication::processEvents();
     }
+    Settle();
 }
 
 void DragToScreen(benchmark::State& state, QSize size)
@@ -360,6 +361,10 @@ int main(int argc, char** argv)
         else
             args.push_back(argv[i]);
     }
+    // Repetitions of all figures interleaved, so that a change in the load
+    // of the machine weighs on a figure and its floor alike.
+    static char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave);
     int benchArgc = static_cast<int>(args.size());
     benchmark::Initialize(&benchArgc, args.data());
 
@@ -380,7 +385,7 @@ int main(int argc, char** argv)
     const QSize designedElips(Elips->DesignedSize() - QSize(Platform::DesignFrameW, Platform::DesignFrameH));
     const auto add = [](const std::string& name, auto&& fn, bool manual) {
         auto* b = benchmark::RegisterBenchmark(name.c_str(), fn);
-        b->Repetitions(5)->ReportAggregatesOnly(true)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
+        b->Repetitions(7)->ReportAggregatesOnly(true)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
         if (manual)
             b->UseManualTime();
     };
