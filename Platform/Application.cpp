@@ -25,7 +25,7 @@ TApplication::TApplication()
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QApplication::setQuitOnLastWindowClosed(false);
-    const QIcon icon(":/icons/optica.png");
+    const QIcon icon(ReadPicture(":/icons/optica.png"));
     if (!icon.isNull())
         QApplication::setWindowIcon(icon);
     report_ = [this](const QString& text) { DefaultReport(text); };

@@ -2,12 +2,23 @@
 
 #include "Platform/Form.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
 
 namespace Platform {
+
+QPixmap ReadPicture(const QString& path)
+{
+    // With the format given and detection off, Qt does not load every image
+    // plugin to ask it about the file (some milliseconds at start-up).
+    QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
 
 QFont TFontSpec::ToQFont() const
 {

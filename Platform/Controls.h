@@ -11,6 +11,7 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTextLayout>
 #include <QTimer>
@@ -24,6 +25,10 @@
 namespace Platform {
 
 class TForm;
+
+// A picture compiled into the program (":/pictures/lente.png"), read by the
+// decoder its name gives; a null pixmap when it cannot be read.
+QPixmap ReadPicture(const QString& path);
 
 struct TFontSpec {
     QString Name = "MS Sans Serif";

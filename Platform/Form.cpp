@@ -211,7 +211,7 @@ QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent
         } else if (kind == "SpeedButton") {
             auto* button = new TSpeedButton(parent);
             button->setGeometry(rect);
-            const QPixmap picture(c["picture"].toString());
+            const QPixmap picture = ReadPicture(c["picture"].toString());
             button->setIcon(QIcon(picture));
             button->setIconSize(picture.size());
             if (events.contains("OnClick")) {
