@@ -132,12 +132,7 @@ void TElips::ShowOutgoing(const TStokesVector& S)
 void TElips::btPolarClick()
 {
     AnimTime = 0;
-    const TMatrix4 M = PolarizerMatrix(ReadNumber(edAngPol));
-    ReadIncidentField();
-    TStokesVector S = ShowIncidentStokes();
-    MatVec(M, S, S);
-    ShowOutgoing(S);
-    StartDisplay("+ Polarizador --->");
+    RunThroughElement(PolarizerMatrix(ReadNumber(edAngPol)), "+ Polarizador --->");
 }
 
 void TElips::btRetardaClick()
@@ -145,12 +140,18 @@ void TElips::btRetardaClick()
     AnimTime = 0;
     const double retardation = ReadNumber(edRetar);
     const double angle = ReadNumber(edAngRet);
-    const TMatrix4 M = RetarderMatrix(retardation, angle);
+    RunThroughElement(RetarderMatrix(retardation, angle), "+ Retardador  --->");
+}
+
+// The incident field read and shown, sent through one element, the result
+// shown and animated.
+void TElips::RunThroughElement(const TMatrix4& M, const std::string& action)
+{
     ReadIncidentField();
     TStokesVector S = ShowIncidentStokes();
     MatVec(M, S, S);
     ShowOutgoing(S);
-    StartDisplay("+ Retardador  --->");
+    StartDisplay(action);
 }
 
 void TElips::btPolRetClick()

@@ -74,6 +74,7 @@ class TElips : public Platform::TForm
     void ReadIncidentField();
     TStokesVector ShowIncidentStokes();
     void ShowOutgoing(const TStokesVector& S);
+    void RunThroughElement(const TMatrix4& M, const std::string& action);
     void StartDisplay(const std::string& action);
 
     void PanelCentre(int panel, int32_t& cx, int32_t& cy) const;
