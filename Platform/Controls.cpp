@@ -70,11 +70,15 @@ void TLabel::LayOut()
     }
     // One line, as drawText with TextSingleLine lays it out; its advance,
     // rounded, is the width the font metrics give for the same text.
-    layout_ = std::make_unique<QTextLayout>(caption_, font_);
-    layout_->setCacheEnabled(true);
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout_->setTextOption(option);
+    if (layout_) {
+        layout_->setText(caption_);
+    } else {
+        layout_ = std::make_unique<QTextLayout>(caption_, font_);
+        layout_->setCacheEnabled(true);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout_->setTextOption(option);
+    }
     layout_->beginLayout();
     const QTextLine line = layout_->createLine();
     layout_->endLayout();

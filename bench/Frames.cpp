@@ -7,8 +7,11 @@
 //      content is flushed, against figure 1;
 //   3. one Timer1Timer of a running experiment, at the designed size and at
 //      3840 x 2160, against an empty handler dispatched the same way.
-// Before them, start-up is checked: building the windows and showing the
-// launcher builds each hidden window's surface once and paints nothing into it.
+// Each benchmark times a figure and its floor in turn in every iteration, so
+// that the changing speed of a shared machine weighs on both alike; the
+// medians of the samples go out as counters. Before them, start-up is
+// checked: building the windows and showing the launcher builds each hidden
+// window's surface once and paints nothing into it.
 //
 //   bench_frames [--table FILE] [Google Benchmark flags]
 #include "Table.h"
@@ -25,8 +28,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -134,61 +139,83 @@ TDragSetup PrepareLens(QSize size)
     return s;
 }
 
-void FloorFill(benchmark::State& state, QSize size)
+// Samples of one part of an iteration; their median goes to a counter.
+class TSamples {
+public:
+    template <class F>
+    double Time(F&& f)
+    {
+        const auto t0 = Clock::now();
+        f();
+        const double t = Seconds(t0, Clock::now());
+        samples_.push_back(t);
+        return t;
+    }
+    void Add(double t) { samples_.push_back(t); }
+    double Median()
+    {
+        if (samples_.empty())
+            return 0;
+        std::nth_element(samples_.begin(), samples_.begin() + samples_.size() / 2, samples_.end());
+        return samples_[samples_.size() / 2];
+    }
+
+private:
+    std::vector<double> samples_;
+};
+
+void WaitPainted(const TPaintCounter& counter, int before, const char* what)
+{
+    for (int i = 0; counter.Paints == before; ++i) {
+        if (i == 10000)
+            Fail(std::string(what) + " was never painted");
+        QCoreApplication::processEvents();
+    }
+}
+
+// Figures 1 and 2 at one size, each iteration timing three things in turn,
+// so that a change in the speed of the machine weighs on all three alike:
+// the floor's fill; one FormMouseMove called directly (its frame is then
+// painted, out of the timing); a move back to the other tip sent through
+// the event loop until its frame has been painted and flushed.
+void Drag(benchmark::State& state, QSize size)
 {
     const TDragSetup s = PrepareLens(size);
     std::vector<uint32_t> buffer(static_cast<size_t>(s.BenchPixels));
-    uint32_t value = 0xFFFFFFFFu;
-    for (auto _ : state) {
-        std::fill(buffer.begin(), buffer.end(), value);
-        benchmark::DoNotOptimize(buffer.data());
-        benchmark::ClobberMemory();
-    }
-    state.counters["pixels"] = static_cast<double>(s.BenchPixels);
-}
-
-void DragHandler(benchmark::State& state, QSize size)
-{
-    const TDragSetup s = PrepareLens(size);
-    bool atA = true;
-    for (auto _ : state) {
-        const QPoint p = atA ? s.A : s.B;
-        const auto t0 = Clock::now();
-        Lens->FormMouseMove(Platform::ssLeft, p.x(), p.y());
-        const auto t1 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t1));
-        atA = !atA;
-        // Repeated like the floor's fill, on a surface as warm as its buffer;
-        // what the event loop adds (the copy to the screen) is figure 2.
-        Lens->FlushSurface();
-    }
-    Settle();
-}
-
-void DragToScreen(benchmark::State& state, QSize size)
-{
-    const TDragSetup s = PrepareLens(size);
     TPaintCounter counter;
     Lens->installEventFilter(&counter);
-    const QPoint globalA = Lens->mapToGlobal(s.A), globalB = Lens->mapToGlobal(s.B);
     QWindow* window = Lens->windowHandle();
-    bool atA = true;
+    const QPoint globalB = Lens->mapToGlobal(s.B);
+    TSamples floor, handler, screen;
+    // The handler always moves the tip to A and the event always to B, so
+    // that every move changes all four readouts.
+    const QPoint p = s.A, q = s.B;
+    bool flip = false;
     for (auto _ : state) {
-        const int before = counter.Paints;
-        const auto t0 = Clock::now();
-        QMouseEvent move(QEvent::MouseMove, QPointF(atA ? s.A : s.B), QPointF(atA ? globalA : globalB), Qt::NoButton,
-                         Qt::LeftButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &move);
-        for (int i = 0; counter.Paints == before; ++i) {
-            if (i == 10000)
-                Fail("a move was never painted");
-            QCoreApplication::processEvents();
-        }
-        const auto t1 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t1));
-        atA = !atA;
+        flip = !flip;
+        double t = floor.Time([&] {
+            std::fill(buffer.begin(), buffer.end(), flip ? 0xFFFFFFFFu : 0xFF000000u);
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        });
+        t += handler.Time([&] { Lens->FormMouseMove(Platform::ssLeft, p.x(), p.y()); });
+        int before = counter.Paints;
+        Lens->FlushSurface();
+        WaitPainted(counter, before, "a move");
+        before = counter.Paints;
+        t += screen.Time([&] {
+            QMouseEvent move(QEvent::MouseMove, QPointF(q), QPointF(globalB), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(window, &move);
+            WaitPainted(counter, before, "a move");
+        });
+        state.SetIterationTime(t);
     }
     Lens->removeEventFilter(&counter);
+    state.counters["floor_us"] = floor.Median() * 1e6;
+    state.counters["handler_us"] = handler.Median() * 1e6;
+    state.counters["screen_us"] = screen.Median() * 1e6;
+    state.counters["pixels"] = static_cast<double>(s.BenchPixels);
 }
 
 // ---- ellipsometer -----------------------------------------------------------
@@ -205,73 +232,66 @@ void StartExperiment(TElips* e)
         Fail("the experiment raised: " + errors.front().toStdString());
 }
 
-TElips* PrepareElips(TElips* e, QSize size)
+void PrepareElips(TElips* e, QSize size)
 {
-    Lens->hide();
-    for (TElips* other : {Elips, bigElips.get()})
-        if (other != e)
-            other->hide();
     ShowAt(e, size);
     e->edEx->setText("1");
     e->edEy->setText("1");
     e->edFase->setText("90");
     e->edAngPol->setText("30");
     StartExperiment(e);
-    return e;
 }
 
 // Restarting keeps every tick a tick of a running trace at either size.
 constexpr int TicksPerExperiment = 500;
 
-void Tick(benchmark::State& state, TElips* e, QSize size, bool empty)
+// Figure 3: each iteration dispatches an empty handler, then one tick of the
+// designed window and one of the large one, each followed (and timed apart)
+// by the paint of its frame.
+void Ticks(benchmark::State& state, QSize designed, QSize big)
 {
-    PrepareElips(e, size);
-    const std::function<void()> timer = [e] { e->Timer1Timer(); };
+    Lens->hide();
+    PrepareElips(Elips, designed);
+    PrepareElips(bigElips.get(), big);
+    TElips* const windows[2] = {Elips, bigElips.get()};
+    TPaintCounter counters[2];
+    std::function<void()> timers[2];
+    for (int i = 0; i < 2; ++i) {
+        windows[i]->installEventFilter(&counters[i]);
+        TElips* e = windows[i];
+        timers[i] = [e] { e->Timer1Timer(); };
+    }
     const std::function<void()> nothing = [] {};
-    const std::function<void()>& handler = empty ? nothing : timer;
     Platform::TApplication& app = Platform::TApplication::Instance();
+    TSamples empty, tick[2], paint[2], frame[2];
     int ticks = 0;
     for (auto _ : state) {
         if (++ticks == TicksPerExperiment) {
             ticks = 0;
-            StartExperiment(e);
+            for (TElips* e : windows)
+                StartExperiment(e);
         }
-        const auto t0 = Clock::now();
-        app.Dispatch(handler);
-        const auto t1 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t1));
-        QCoreApplication::processEvents();
+        double t = empty.Time([&] { app.Dispatch(nothing); });
+        for (int i = 0; i < 2; ++i) {
+            const int before = counters[i].Paints;
+            const double dispatched = tick[i].Time([&] { app.Dispatch(timers[i]); });
+            t += dispatched;
+            const double painted = paint[i].Time([&] { WaitPainted(counters[i], before, "a tick"); });
+            frame[i].Add(dispatched + painted);
+            t += painted;
+        }
+        state.SetIterationTime(t);
     }
+    for (int i = 0; i < 2; ++i)
+        windows[i]->removeEventFilter(&counters[i]);
     if (!errors.empty())
         Fail("a tick raised: " + errors.front().toStdString());
-}
-
-// A tick until its frame is on the screen: not a goal, shown beside figure 3.
-void TickToScreen(benchmark::State& state, TElips* e, QSize size)
-{
-    PrepareElips(e, size);
-    TPaintCounter counter;
-    e->installEventFilter(&counter);
-    const std::function<void()> timer = [e] { e->Timer1Timer(); };
-    Platform::TApplication& app = Platform::TApplication::Instance();
-    int ticks = 0;
-    for (auto _ : state) {
-        if (++ticks == TicksPerExperiment) {
-            ticks = 0;
-            StartExperiment(e);
-        }
-        const int before = counter.Paints;
-        const auto t0 = Clock::now();
-        app.Dispatch(timer);
-        for (int i = 0; counter.Paints == before; ++i) {
-            if (i == 10000)
-                Fail("a tick was never painted");
-            QCoreApplication::processEvents();
-        }
-        const auto t1 = Clock::now();
-        state.SetIterationTime(Seconds(t0, t1));
-    }
-    e->removeEventFilter(&counter);
+    state.counters["empty_us"] = empty.Median() * 1e6;
+    state.counters["designed_us"] = tick[0].Median() * 1e6;
+    state.counters["big_us"] = tick[1].Median() * 1e6;
+    // The tick and the paint of its frame: the frame to the screen.
+    state.counters["designed_frame_us"] = frame[0].Median() * 1e6;
+    state.counters["big_frame_us"] = frame[1].Median() * 1e6;
 }
 
 // ---- start-up check ---------------------------------------------------------
@@ -328,7 +348,8 @@ TStartupCheck CheckStartup()
 
 // ---- results ----------------------------------------------------------------
 
-std::map<std::string, double> medians; // seconds per iteration
+// Counters of the median repetition of each benchmark, in microseconds.
+std::map<std::string, std::map<std::string, double>> medians;
 
 class TCollector : public benchmark::ConsoleReporter {
 public:
@@ -336,17 +357,18 @@ public:
     {
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median")
-                medians[r.run_name.function_name] = r.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(r.time_unit);
+                for (const auto& [name, counter] : r.counters)
+                    medians[r.run_name.function_name][name] = counter.value;
         ConsoleReporter::ReportRuns(runs);
     }
 };
 
-double Result(const std::string& name)
+double Result(const std::string& benchmark, const std::string& counter)
 {
-    const auto it = medians.find(name);
-    if (it == medians.end())
-        Fail("no result for " + name + " (a --benchmark_filter left it out?)");
-    return it->second;
+    const auto b = medians.find(benchmark);
+    if (b == medians.end() || !b->second.count(counter))
+        Fail("no result for " + benchmark + " " + counter + " (a --benchmark_filter left it out?)");
+    return b->second.at(counter) * 1e-6;
 }
 
 } // namespace
@@ -361,8 +383,8 @@ int main(int argc, char** argv)
         else
             args.push_back(argv[i]);
     }
-    // Repetitions of all figures interleaved, so that a change in the load
-    // of the machine weighs on a figure and its floor alike.
+    // Repetitions of the benchmarks interleaved; within each, the figure and
+    // its floor are timed in turn in every iteration.
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave);
     int benchArgc = static_cast<int>(args.size());
@@ -383,27 +405,17 @@ int main(int argc, char** argv)
 
     const std::vector<QSize> dragSizes = {{787, 334}, {1920, 814}, {3840, 1629}};
     const QSize designedElips(Elips->DesignedSize() - QSize(Platform::DesignFrameW, Platform::DesignFrameH));
-    const auto add = [](const std::string& name, auto&& fn, bool manual) {
-        auto* b = benchmark::RegisterBenchmark(name.c_str(), fn);
-        b->Repetitions(7)->ReportAggregatesOnly(true)->MinTime(0.2)->Unit(benchmark::kMicrosecond);
-        if (manual)
-            b->UseManualTime();
+    const auto add = [](const std::string& name, auto&& fn) {
+        benchmark::RegisterBenchmark(name.c_str(), fn)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true)
+            ->MinTime(0.5)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
     };
-    for (const QSize size : dragSizes) {
-        const std::string n = SizeName(size);
-        add("floor_fill/" + n, [size](benchmark::State& s) { FloorFill(s, size); }, false);
-        add("drag_handler/" + n, [size](benchmark::State& s) { DragHandler(s, size); }, true);
-        add("drag_to_screen/" + n, [size](benchmark::State& s) { DragToScreen(s, size); }, true);
-    }
-    const std::pair<TElips*, QSize> tickCases[] = {{Elips, designedElips}, {bigElips.get(), big}};
-    for (const auto& [e, size] : tickCases) {
-        const std::string n = SizeName(size);
-        TElips* w = e;
-        const QSize sz = size;
-        add("tick_empty/" + n, [w, sz](benchmark::State& s) { Tick(s, w, sz, true); }, true);
-        add("tick/" + n, [w, sz](benchmark::State& s) { Tick(s, w, sz, false); }, true);
-        add("tick_to_screen/" + n, [w, sz](benchmark::State& s) { TickToScreen(s, w, sz); }, true);
-    }
+    for (const QSize size : dragSizes)
+        add("drag/" + SizeName(size), [size](benchmark::State& s) { Drag(s, size); });
+    add("tick", [designedElips, big](benchmark::State& s) { Ticks(s, designedElips, big); });
 
     TCollector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
@@ -412,12 +424,13 @@ int main(int argc, char** argv)
     using Bench::Micros;
     using Bench::TRow;
     std::vector<TRow> rows;
-    std::vector<double> handler, floor;
+    std::vector<double> handler, floor, screen;
     for (const QSize size : dragSizes) {
         const std::string n = SizeName(size);
-        const double h = Result("drag_handler/" + n), f = Result("floor_fill/" + n);
-        handler.push_back(h);
-        floor.push_back(f);
+        handler.push_back(Result("drag/" + n, "handler_us"));
+        floor.push_back(Result("drag/" + n, "floor_us"));
+        screen.push_back(Result("drag/" + n, "screen_us"));
+        const double h = handler.back(), f = floor.back();
         TRow row{"1. drag frame, handler, " + n, Micros(h), Micros(f) + " fill", h / f, "", false, false};
         if (size == dragSizes.front())
             row.Goal = "<= 3", row.Met = h / f <= 3, row.HasGoal = true;
@@ -431,30 +444,24 @@ int main(int argc, char** argv)
         rows.push_back({"1. drag frame, growth 787x334 -> 3840x1629", Micros(handler.back() - handler.front()),
                         Micros(floor.back() - floor.front()) + " fill", slope, "~1 (<= 1.5)", slope <= 1.5});
     }
-    for (size_t i = 0; i < dragSizes.size(); ++i) {
-        const std::string n = SizeName(dragSizes[i]);
-        const double t = Result("drag_to_screen/" + n);
-        rows.push_back({"2. drag frame, to the screen, " + n, Micros(t), Micros(handler[i]) + " fig.1", t / handler[i],
-                        "<= 2", t / handler[i] <= 2});
-    }
-    double ticks[2] = {0, 0};
-    for (int i = 0; i < 2; ++i) {
-        const std::string n = SizeName(tickCases[i].second);
-        const double t = Result("tick/" + n), e = Result("tick_empty/" + n);
-        ticks[i] = t;
-        rows.push_back({"3. animation tick, " + n, Micros(t), Micros(e) + " empty", t / e, "< 1000 us", t < 1e-3});
-    }
+    for (size_t i = 0; i < dragSizes.size(); ++i)
+        rows.push_back({"2. drag frame, to the screen, " + SizeName(dragSizes[i]), Micros(screen[i]),
+                        Micros(handler[i]) + " fig.1", screen[i] / handler[i], "<= 2", screen[i] / handler[i] <= 2});
+    const double empty = Result("tick", "empty_us");
+    const double ticks[2] = {Result("tick", "designed_us"), Result("tick", "big_us")};
+    const double frames[2] = {Result("tick", "designed_frame_us"), Result("tick", "big_frame_us")};
+    const QSize tickSizes[2] = {designedElips, big};
+    for (int i = 0; i < 2; ++i)
+        rows.push_back({"3. animation tick, " + SizeName(tickSizes[i]), Micros(ticks[i]), Micros(empty) + " empty",
+                        ticks[i] / empty, "< 1000 us", ticks[i] < 1e-3});
     {
         const double r = ticks[1] / ticks[0];
         rows.push_back({"3. animation tick, 3840x2160 vs designed", Micros(ticks[1]), Micros(ticks[0]) + " designed", r,
                         "0.90 .. 1.10", r >= 0.9 && r <= 1.1});
     }
-    for (int i = 0; i < 2; ++i) {
-        const std::string n = SizeName(tickCases[i].second);
-        const double t = Result("tick_to_screen/" + n);
-        rows.push_back({"3. (tick to the screen, " + n + ")", Micros(t), Micros(ticks[i]) + " fig.3", t / ticks[i], "",
-                        false, false});
-    }
+    for (int i = 0; i < 2; ++i)
+        rows.push_back({"3. (tick to the screen, " + SizeName(tickSizes[i]) + ")", Micros(frames[i]),
+                        Micros(ticks[i]) + " fig.3", frames[i] / ticks[i], "", false, false});
     rows.push_back({"4. hidden windows: surface built once", startup.SurfacesOnce ? "yes" : "no", "-", 1.0, "yes",
                     startup.SurfacesOnce});
     rows.push_back({"4. hidden windows: nothing painted at start", startup.NothingPainted ? "yes" : "no", "-", 1.0, "yes",
