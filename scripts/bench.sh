@@ -25,7 +25,7 @@ cleanup() {
 trap cleanup EXIT
 
 echo "== figures 1-3 (offscreen)"
-QT_QPA_PLATFORM=offscreen "$build/bench/bench_frames" --table "$work/frames.tsv"
+QT_QPA_PLATFORM=offscreen "$build/bench/bench_frames" --benchmark_color=false --table "$work/frames.tsv"
 
 echo "== figure 4: start-up, $runs runs each, alternated (Xvfb + openbox)"
 for n in $(seq 40 99); do
