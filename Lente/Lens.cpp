@@ -8,7 +8,9 @@ TLens* Lens = nullptr;
 TLens::TLens() : TForm(":/layouts/Lens.json")
 {
     Handle("FormCreate", [this] { FormCreate(); });
-    Handle("FormMouseDown", [this](Platform::TMouseButton b, Platform::TShiftState s, int x, int y) { FormMouseDown(b, s, x, y); });
+    Handle("FormMouseDown", [this](Platform::TMouseButton b, Platform::TShiftState s, int x, int y) {
+        FormMouseDown(b, s, x, y);
+    });
     Handle("FormMouseMove", [this](Platform::TShiftState s, int x, int y) { FormMouseMove(s, x, y); });
     Handle("btResetClick", [this] { btResetClick(); });
     Handle("Button1Click", [this] { Button1Click(); });

@@ -5,32 +5,22 @@
 using Runtime::RoundPixel;
 using Runtime::SaturateInt32;
 
-namespace
-{
+namespace {
 
 using Extended = long double;
 
 // Coordinates may be any 32-bit value (a captured mouse far outside the
 // window); sums and differences are formed in 64 bits and saturated, which
 // puts an unreachable point far off the surface instead of wrapping it back.
-int32_t Add(int64_t a, int64_t b)
-{
-    return SaturateInt32(a + b);
-}
+int32_t Add(int64_t a, int64_t b) { return SaturateInt32(a + b); }
 
 // The layout factors are the doubles nearest 0.01, 0.45 and 0.4, multiplied at
 // extended precision: 0.01 and 0.45 are a hair above the decimal, so an exact
 // half (850 * 0.01, 330 * 0.45) rounds up rather than to even.
-int32_t Scaled(int32_t size, double factor)
-{
-    return RoundPixel(size * Extended(factor));
-}
+int32_t Scaled(int32_t size, double factor) { return RoundPixel(size * Extended(factor)); }
 
 // Halvings are exact, so an exact half goes to the even neighbour.
-int32_t Half(int32_t size)
-{
-    return RoundPixel(size / 2.0L);
-}
+int32_t Half(int32_t size) { return RoundPixel(size / 2.0L); }
 
 } // namespace
 

@@ -92,7 +92,10 @@ QString TApplication::ErrorText(const std::string& message)
     return text;
 }
 
-QString TApplication::Title() { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+QString TApplication::Title()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
 
 void TApplication::ShowError(const std::string& message)
 {

@@ -83,7 +83,10 @@ void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
         return;
     // The minor coordinate is monotone in the step: narrow by bisection.
     const auto minorAt = [&](int64_t i) { return minor0 + sMinor * MinorAt(i, a, b); };
-    const auto inMinor = [&](int64_t i) { int64_t m = minorAt(i); return m >= 0 && m < minorLimit; };
+    const auto inMinor = [&](int64_t i) {
+        int64_t m = minorAt(i);
+        return m >= 0 && m < minorLimit;
+    };
     const auto beforeMinor = [&](int64_t i) { // still before the visible band in the direction of travel
         int64_t m = minorAt(i);
         return sMinor > 0 ? m < 0 : m >= minorLimit;
@@ -206,7 +209,8 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     Touch(cl, ct, cr, cb);
 }
 
-void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4, int32_t y4)
+void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
+                  int32_t y4)
 {
     if (!image_)
         return;

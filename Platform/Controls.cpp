@@ -62,7 +62,8 @@ TLabel::TLabel(QWidget* parent, TForm* form, const TFontSpec& font, const QStrin
 void TLabel::LayOut()
 {
     const QFontMetrics metrics(font_);
-    static const QString special = QStringLiteral("\t\n\r\x9c") + QChar(QChar::LineSeparator) + QChar(QChar::ParagraphSeparator);
+    static const QString special =
+        QStringLiteral("\t\n\r\x9c") + QChar(QChar::LineSeparator) + QChar(QChar::ParagraphSeparator);
     if (std::any_of(caption_.begin(), caption_.end(), [](QChar c) { return special.contains(c); })) {
         layout_.reset();
         extent_ = QSize(std::max(1, metrics.horizontalAdvance(caption_)), metrics.height());

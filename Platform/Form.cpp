@@ -98,13 +98,17 @@ TForm::~TForm() { TApplication::Instance().Unregister(this); }
 
 void TForm::Handle(const std::string& name, TNotifyEvent handler) { notify_[name] = std::move(handler); }
 void TForm::Handle(const std::string& name, TMouseEvent handler) { mouse_[name] = std::move(handler); }
-void TForm::Handle(const std::string& name, TMouseMoveEvent handler) { mouseMove_[name] = std::move(handler); }
+void TForm::Handle(const std::string& name, TMouseMoveEvent handler)
+{
+    mouseMove_[name] = std::move(handler);
+}
 
 TNotifyEvent TForm::NotifyHandler(const QString& name) const
 {
     const auto it = notify_.find(name.toStdString());
     if (it == notify_.end())
-        LayoutError(layoutPath_, QString("the layout names the handler '%1', which this window does not have").arg(name));
+        LayoutError(layoutPath_,
+                    QString("the layout names the handler '%1', which this window does not have").arg(name));
     return it->second;
 }
 
@@ -138,12 +142,16 @@ void TForm::Build()
         else if (event == "OnMouseDown" || event == "OnMouseUp") {
             const auto h = mouse_.find(name.toStdString());
             if (h == mouse_.end())
-                LayoutError(layoutPath_, QString("the layout names the handler '%1', which this window does not have").arg(name));
+                LayoutError(
+                    layoutPath_,
+                    QString("the layout names the handler '%1', which this window does not have").arg(name));
             (event == "OnMouseDown" ? onMouseDown_ : onMouseUp_) = h->second;
         } else if (event == "OnMouseMove") {
             const auto h = mouseMove_.find(name.toStdString());
             if (h == mouseMove_.end())
-                LayoutError(layoutPath_, QString("the layout names the handler '%1', which this window does not have").arg(name));
+                LayoutError(
+                    layoutPath_,
+                    QString("the layout names the handler '%1', which this window does not have").arg(name));
             onMouseMove_ = h->second;
         } else {
             LayoutError(layoutPath_, QString("unknown window event '%1'").arg(event));
@@ -245,7 +253,8 @@ QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent
             order.emplace_back(c["tabOrder"].toInt(), focusables);
     }
 
-    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     QList<QWidget*> chain;
     for (const auto& [tab, widgets] : order)
         for (QWidget* w : widgets)
@@ -284,7 +293,8 @@ void TForm::PlatformPaint(const QRect& area)
         // On a view of just this rectangle of the surface, which clips as the
         // rectangle would: QPainter's clipping is set up row by row over its
         // whole device, and a caption on a large window would cost more.
-        uchar* bits = surface_.bits() + qsizetype{r.top()} * surface_.bytesPerLine() + qsizetype{r.left()} * (surface_.depth() / 8);
+        uchar* bits = surface_.bits() + qsizetype{r.top()} * surface_.bytesPerLine() +
+                      qsizetype{r.left()} * (surface_.depth() / 8);
         QImage view(bits, r.width(), r.height(), surface_.bytesPerLine(), surface_.format());
         QPainter painter(&view);
         painter.translate(-r.topLeft());
@@ -321,8 +331,9 @@ void TForm::paintEvent(QPaintEvent* e)
     if (reportFirstPaint && TApplication::Instance().MainForm() == this) {
         reportFirstPaint = false;
         const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf("first-paint %lld\n",
-                    static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+        std::printf(
+            "first-paint %lld\n",
+            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
         std::fflush(stdout);
     }
 }

@@ -55,7 +55,8 @@ public:
     {
         T* control = findChild<T*>(QString::fromLatin1(name));
         if (!control)
-            throw std::runtime_error(objectName().toStdString() + ": the layout has no control '" + name + "'");
+            throw std::runtime_error(objectName().toStdString() + ": the layout has no control '" + name +
+                                     "'");
         return control;
     }
 
@@ -91,7 +92,8 @@ protected:
 
 private:
     // Creates the controls under parent; returns its focus chain.
-    QList<QWidget*> BuildControls(const class QJsonArray& controls, QWidget* parent, const TFontSpec& parentFont);
+    QList<QWidget*> BuildControls(const class QJsonArray& controls, QWidget* parent,
+                                  const TFontSpec& parentFont);
     TNotifyEvent NotifyHandler(const QString& name) const;
     void MouseEvent(QMouseEvent* e, bool press);
 

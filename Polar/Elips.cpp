@@ -68,18 +68,11 @@ void TElips::FormCreate()
     Animating = false;
 }
 
-void TElips::FormClose()
-{
-    Timer1->SetEnabled(false);
-}
+void TElips::FormClose() { Timer1->SetEnabled(false); }
 
-void TElips::Button1Click()
-{
-    Close();
-}
+void TElips::Button1Click() { Close(); }
 
-namespace
-{
+namespace {
 
 std::string Readout(double value)
 {
@@ -252,14 +245,10 @@ void TElips::DrawFieldFrame()
     PlotTrace(LastOutX, LastOutY);
 }
 
-namespace
-{
+namespace {
 
 // A point offset from a centre, held inside the 32-bit drawing range.
-int32_t Offset(int32_t centre, int32_t offset)
-{
-    return Runtime::SaturateInt32(int64_t{centre} + offset);
-}
+int32_t Offset(int32_t centre, int32_t offset) { return Runtime::SaturateInt32(int64_t{centre} + offset); }
 
 } // namespace
 

@@ -21,10 +21,9 @@ struct TElipsLayout {
     int32_t TraceHalfH = 0;
 };
 
-class TElips : public Platform::TForm
-{
+class TElips : public Platform::TForm {
     Q_OBJECT
-  public:
+public:
     TElips();
 
     Platform::TEdit* edEx = nullptr;
@@ -69,7 +68,7 @@ class TElips : public Platform::TForm
     void btPolRetClick();
     void Timer1Timer();
 
-  private:
+private:
     double ReadNumber(const Platform::TEdit* edit) const;
     void ReadIncidentField();
     TStokesVector ShowIncidentStokes();

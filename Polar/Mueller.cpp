@@ -15,18 +15,14 @@
 // floating-point status flags; the unchecked versions below are what they
 // call among themselves, so that an inner clear never hides an earlier fault.
 
-namespace
-{
+namespace {
 
 using Extended = long double;
 
 // Below this fraction of S0 a Stokes component or half-sum is rounding noise.
 constexpr double NoiseFraction = 1e-12;
 
-double DegToRadImpl(double degrees)
-{
-    return static_cast<double>(degrees * Pi / 180.0L);
-}
+double DegToRadImpl(double degrees) { return static_cast<double>(degrees * Pi / 180.0L); }
 
 TMatrix4 RotationImpl(double theta)
 {
@@ -66,10 +62,7 @@ TMatrix4 Rotated(const TMatrix4& X, double angleDegrees)
     return Product(Product(RotationImpl(-theta), X), RotationImpl(theta));
 }
 
-bool IsNoise(double value, double S0)
-{
-    return std::fabs(value) <= NoiseFraction * std::fabs(S0);
-}
+bool IsNoise(double value, double S0) { return std::fabs(value) <= NoiseFraction * std::fabs(S0); }
 
 // Square root of (S0 +- S1) / 2; noise below zero is taken as zero.
 double Amplitude(Extended halfSum, double S0)

@@ -31,8 +31,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,7 +42,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+double Seconds(Clock::time_point a, Clock::time_point b)
+{
+    return std::chrono::duration<double>(b - a).count();
+}
 
 [[noreturn]] void Fail(const std::string& what)
 {
@@ -82,11 +85,13 @@ void ShowAt(Platform::TForm* form, QSize size)
     if (form->size() != size)
         form->resize(size);
     Settle();
-    if (form->ClientWidth() != size.width() || form->ClientHeight() != size.height() || form->Surface().size() != size)
+    if (form->ClientWidth() != size.width() || form->ClientHeight() != size.height() ||
+        form->Surface().size() != size)
         Fail("could not size " + form->objectName().toStdString() + " to " + SizeName(size));
 }
 
-void SendMouse(Platform::TForm* form, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons)
+void SendMouse(Platform::TForm* form, QEvent::Type type, QPoint p, Qt::MouseButton button,
+               Qt::MouseButtons buttons)
 {
     QMouseEvent e(type, QPointF(p), QPointF(form->mapToGlobal(p)), button, buttons, Qt::NoModifier);
     QCoreApplication::sendEvent(form->windowHandle(), &e);
@@ -95,7 +100,7 @@ void SendMouse(Platform::TForm* form, QEvent::Type type, QPoint p, Qt::MouseButt
 // ---- lens window ------------------------------------------------------------
 
 struct TDragSetup {
-    QPoint A, B;            // two object tips: every readout differs between them
+    QPoint A, B;               // two object tips: every readout differs between them
     long long BenchPixels = 0; // visible part of the bench, what each move fills
 };
 
@@ -121,8 +126,9 @@ TDragSetup PrepareLens(QSize size)
     TDragSetup s;
     s.A = QPoint(b.LensX - 3 * b.BenchW / 8, b.AxisY - b.BenchH / 4);
     s.B = QPoint(b.LensX - b.BenchW / 4, b.AxisY - b.BenchH / 3);
-    const QRect bench = QRect(QPoint(b.BenchX0, b.BenchY0 - b.BenchH), QPoint(b.BenchX0 + b.BenchW - 1, b.BenchY0 - 1))
-                            .intersected(QRect(QPoint(0, 0), size));
+    const QRect bench =
+        QRect(QPoint(b.BenchX0, b.BenchY0 - b.BenchH), QPoint(b.BenchX0 + b.BenchW - 1, b.BenchY0 - 1))
+            .intersected(QRect(QPoint(0, 0), size));
     s.BenchPixels = static_cast<long long>(bench.width()) * bench.height();
 
     const auto readouts = [](QPoint p) {
@@ -327,7 +333,8 @@ TStartupCheck CheckStartup()
     }
     Settle();
     Ppl->removeEventFilter(&counter);
-    for (const Platform::TForm* f : {static_cast<Platform::TForm*>(Lens), static_cast<Platform::TForm*>(Elips)}) {
+    for (const Platform::TForm* f :
+         {static_cast<Platform::TForm*>(Lens), static_cast<Platform::TForm*>(Elips)}) {
         const qint64 key = f == Lens ? lensKey : elipsKey;
         if (f->isVisible() || f->Surface().cacheKey() != key) {
             check.SurfacesOnce = false;
@@ -441,31 +448,33 @@ int main(int argc, char** argv)
     {
         // Growth with the bench area against the floor's growth.
         const double slope = (handler.back() - handler.front()) / (floor.back() - floor.front());
-        rows.push_back({"1. drag frame, growth 787x334 -> 3840x1629", Micros(handler.back() - handler.front()),
+        rows.push_back({"1. drag frame, growth 787x334 -> 3840x1629",
+                        Micros(handler.back() - handler.front()),
                         Micros(floor.back() - floor.front()) + " fill", slope, "~1 (<= 1.5)", slope <= 1.5});
     }
     for (size_t i = 0; i < dragSizes.size(); ++i)
         rows.push_back({"2. drag frame, to the screen, " + SizeName(dragSizes[i]), Micros(screen[i]),
-                        Micros(handler[i]) + " fig.1", screen[i] / handler[i], "<= 2", screen[i] / handler[i] <= 2});
+                        Micros(handler[i]) + " fig.1", screen[i] / handler[i], "<= 2",
+                        screen[i] / handler[i] <= 2});
     const double empty = Result("tick", "empty_us");
     const double ticks[2] = {Result("tick", "designed_us"), Result("tick", "big_us")};
     const double frames[2] = {Result("tick", "designed_frame_us"), Result("tick", "big_frame_us")};
     const QSize tickSizes[2] = {designedElips, big};
     for (int i = 0; i < 2; ++i)
-        rows.push_back({"3. animation tick, " + SizeName(tickSizes[i]), Micros(ticks[i]), Micros(empty) + " empty",
-                        ticks[i] / empty, "< 1000 us", ticks[i] < 1e-3});
+        rows.push_back({"3. animation tick, " + SizeName(tickSizes[i]), Micros(ticks[i]),
+                        Micros(empty) + " empty", ticks[i] / empty, "< 1000 us", ticks[i] < 1e-3});
     {
         const double r = ticks[1] / ticks[0];
-        rows.push_back({"3. animation tick, 3840x2160 vs designed", Micros(ticks[1]), Micros(ticks[0]) + " designed", r,
-                        "0.90 .. 1.10", r >= 0.9 && r <= 1.1});
+        rows.push_back({"3. animation tick, 3840x2160 vs designed", Micros(ticks[1]),
+                        Micros(ticks[0]) + " designed", r, "0.90 .. 1.10", r >= 0.9 && r <= 1.1});
     }
     for (int i = 0; i < 2; ++i)
         rows.push_back({"3. (tick to the screen, " + SizeName(tickSizes[i]) + ")", Micros(frames[i]),
                         Micros(ticks[i]) + " fig.3", frames[i] / ticks[i], "", false, false});
-    rows.push_back({"4. hidden windows: surface built once", startup.SurfacesOnce ? "yes" : "no", "-", 1.0, "yes",
-                    startup.SurfacesOnce});
-    rows.push_back({"4. hidden windows: nothing painted at start", startup.NothingPainted ? "yes" : "no", "-", 1.0, "yes",
-                    startup.NothingPainted});
+    rows.push_back({"4. hidden windows: surface built once", startup.SurfacesOnce ? "yes" : "no", "-", 1.0,
+                    "yes", startup.SurfacesOnce});
+    rows.push_back({"4. hidden windows: nothing painted at start", startup.NothingPainted ? "yes" : "no", "-",
+                    1.0, "yes", startup.NothingPainted});
     if (!startup.Detail.empty())
         std::fprintf(stderr, "bench_frames: start-up:%s\n", startup.Detail.c_str());
 

@@ -47,7 +47,8 @@ std::optional<std::string> ReadLine(int fd, Clock::time_point deadline)
 {
     std::string line;
     for (;;) {
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        const auto left =
+            std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (left <= 0)
             return std::nullopt;
         pollfd p{fd, POLLIN, 0};
@@ -162,17 +163,19 @@ int main(int argc, char** argv)
         }
         ms[p] = Median(t);
         mib[p] = Median(m);
-        std::printf("%-40s first frame: median %.1f ms (min %.1f, max %.1f); peak RSS: median %.1f MiB (min %.1f, max %.1f)\n",
-                    programs[p], ms[p], *std::min_element(t.begin(), t.end()), *std::max_element(t.begin(), t.end()),
-                    mib[p], *std::min_element(m.begin(), m.end()), *std::max_element(m.begin(), m.end()));
+        std::printf("%-40s first frame: median %.1f ms (min %.1f, max %.1f); peak RSS: median %.1f MiB (min "
+                    "%.1f, max %.1f)\n",
+                    programs[p], ms[p], *std::min_element(t.begin(), t.end()),
+                    *std::max_element(t.begin(), t.end()), mib[p], *std::min_element(m.begin(), m.end()),
+                    *std::max_element(m.begin(), m.end()));
     }
 
     const std::string n = std::to_string(runs);
     const Bench::TRow rows[] = {
         {"4. start-up to first frame (median of " + n + ")", Bench::Fixed(ms[1], 1) + " ms",
          Bench::Fixed(ms[0], 1) + " ms", ms[1] / ms[0], "<= 1.25", ms[1] / ms[0] <= 1.25},
-        {"4. peak RSS (median of " + n + ")", Bench::Fixed(mib[1], 1) + " MiB", Bench::Fixed(mib[0], 1) + " MiB",
-         mib[1] / mib[0], "<= 1.25", mib[1] / mib[0] <= 1.25},
+        {"4. peak RSS (median of " + n + ")", Bench::Fixed(mib[1], 1) + " MiB",
+         Bench::Fixed(mib[0], 1) + " MiB", mib[1] / mib[0], "<= 1.25", mib[1] / mib[0] <= 1.25},
     };
     std::FILE* table = tablePath ? std::fopen(tablePath, "w") : stdout;
     if (!table) {

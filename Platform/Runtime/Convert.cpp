@@ -95,7 +95,10 @@ double StoreDouble(long double value)
     return stored;
 }
 
-double ReadDouble(const std::string& text, char separator) { return StoreDouble(TextToFloat(text, separator)); }
+double ReadDouble(const std::string& text, char separator)
+{
+    return StoreDouble(TextToFloat(text, separator));
+}
 
 std::string FormatFixed82(long double value, char separator)
 {

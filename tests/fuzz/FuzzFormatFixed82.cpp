@@ -67,8 +67,10 @@ long double Value(int mode, Input& in)
         return static_cast<long double>(m) / std::pow(10.0L, k);
     }
     default: {
-        const long double a = static_cast<long double>(in.Take<int64_t>()) / std::pow(10.0L, in.Take<uint8_t>() % 24);
-        const long double b = std::ldexp(static_cast<long double>(in.Take<int64_t>()), in.Take<int16_t>() % 80 - 100);
+        const long double a =
+            static_cast<long double>(in.Take<int64_t>()) / std::pow(10.0L, in.Take<uint8_t>() % 24);
+        const long double b =
+            std::ldexp(static_cast<long double>(in.Take<int64_t>()), in.Take<int16_t>() % 80 - 100);
         return a + b;
     }
     }

@@ -30,10 +30,10 @@ TEST(TextToFloat, AcceptsTheNumberForms)
         char sep;
         long double value;
     } cases[] = {
-        {"1", '.', 1.0L},         {"  -2.5  ", '.', -2.5L}, {"+3", '.', 3.0L},       {"0,5", ',', 0.5L},
-        {"1.", '.', 1.0L},        {".25", '.', 0.25L},      {"1E3", '.', 1000.0L},   {"2,5e-1", ',', 0.25L},
-        {"-1e+2", '.', -100.0L},  {"-0", '.', -0.0L},       {"1E400", '.', 1e400L},  {"1e-320", '.', 1e-320L},
-        {"00012", '.', 12.0L},    {"45", ',', 45.0L},
+        {"1", '.', 1.0L},        {"  -2.5  ", '.', -2.5L}, {"+3", '.', 3.0L},      {"0,5", ',', 0.5L},
+        {"1.", '.', 1.0L},       {".25", '.', 0.25L},      {"1E3", '.', 1000.0L},  {"2,5e-1", ',', 0.25L},
+        {"-1e+2", '.', -100.0L}, {"-0", '.', -0.0L},       {"1E400", '.', 1e400L}, {"1e-320", '.', 1e-320L},
+        {"00012", '.', 12.0L},   {"45", ',', 45.0L},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TextToFloat(c.text, c.sep), c.value) << "text '" << c.text << "' sep " << c.sep;
@@ -49,12 +49,32 @@ TEST(TextToFloat, RejectsEverythingElseWithTheTextAsTyped)
         std::string text;
         char sep;
     } cases[] = {
-        {"", '.'},     {" ", '.'},     {"abc", '.'},   {"1,5", '.'},  {"1.5", ','},  {"1.2.3", '.'},
-        {"1e", '.'},   {"1e+", '.'},   {".", '.'},     {"-", '.'},    {"+-1", '.'},  {"1 2", '.'},
-        {"\t1", '.'},  {"1\n", '.'},   {"0x10", '.'},  {"inf", '.'},  {"nan", '.'},  {"1E5000", '.'},
-        {"1e2.5", '.'}, {"ñ", '.'},    {"1,000.5", '.'},
+        {"", '.'},
+        {" ", '.'},
+        {"abc", '.'},
+        {"1,5", '.'},
+        {"1.5", ','},
+        {"1.2.3", '.'},
+        {"1e", '.'},
+        {"1e+", '.'},
+        {".", '.'},
+        {"-", '.'},
+        {"+-1", '.'},
+        {"1 2", '.'},
+        {"\t1", '.'},
+        {"1\n", '.'},
+        {"0x10", '.'},
+        {"inf", '.'},
+        {"nan", '.'},
+        {"1E5000", '.'},
+        {"1e2.5", '.'},
+        {"ñ", '.'},
+        {"1,000.5", '.'},
         // A NUL in the text: the message still holds all of it.
-        {std::string("1e-3\0" "20", 7), '.'},
+        {std::string("1e-3\0"
+                     "20",
+                     7),
+         '.'},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ConvertMessage(c.text, c.sep), "'" + c.text + "' is not a valid floating point value")
@@ -123,7 +143,8 @@ TEST(RoundEven, TiesGoToEvenAndFaultsAreInvalid)
     const struct {
         long double v;
         int64_t r;
-    } cases[] = {{2.5L, 2}, {3.5L, 4}, {-2.5L, -2}, {0.5L, 0}, {1.5L, 2}, {2.4999L, 2}, {-0.5L, 0}, {393.5L, 394}, {56.5L, 56}};
+    } cases[] = {{2.5L, 2},    {3.5L, 4},  {-2.5L, -2},   {0.5L, 0},  {1.5L, 2},
+                 {2.4999L, 2}, {-0.5L, 0}, {393.5L, 394}, {56.5L, 56}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundEven(c.v), c.r) << static_cast<double>(c.v);
     EXPECT_THROW(RoundEven(NAN), EInvalidOp);
@@ -145,10 +166,15 @@ TEST(FloatFlags, EachFaultRaisesItsOwnMessageAndUnderflowNone)
     };
     EXPECT_EQ(message([&] { return 1.0 / zero; }), "Floating point division by zero");
     EXPECT_EQ(message([&] { return big * big; }), "Floating point overflow");
-    EXPECT_EQ(message([&] { return std::sqrt(static_cast<double>(minusOne)); }), "Invalid floating point operation");
+    EXPECT_EQ(message([&] { return std::sqrt(static_cast<double>(minusOne)); }),
+              "Invalid floating point operation");
     EXPECT_EQ(message([&] { return zero / zero; }), "Invalid floating point operation");
     // inf - inf after the overflow: the overflow is what is reported.
-    EXPECT_EQ(message([&] { double s = big * big; return s - s; }), "Floating point overflow");
+    EXPECT_EQ(message([&] {
+                  double s = big * big;
+                  return s - s;
+              }),
+              "Floating point overflow");
     EXPECT_EQ(message([&] { return tiny * tiny; }), "");
     EXPECT_EQ(message([&] { return std::sin(1.0) + std::cos(2.0) + std::atan2(1.0, 0.0); }), "");
 }

@@ -8,8 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace
-{
+namespace {
 
 int failures = 0;
 
@@ -21,10 +20,7 @@ void Check(bool ok, const char* what)
     }
 }
 
-bool Near(double a, double b)
-{
-    return std::fabs(a - b) <= 1e-12;
-}
+bool Near(double a, double b) { return std::fabs(a - b) <= 1e-12; }
 
 } // namespace
 

@@ -6,31 +6,23 @@
 #include <limits>
 #include <ostream>
 
-std::ostream& operator<<(std::ostream& os, const TPoint& p)
-{
-    return os << "(" << p.X << ", " << p.Y << ")";
-}
-std::ostream& operator<<(std::ostream& os, const TSegment& s)
-{
-    return os << s.From << "-" << s.To;
-}
+std::ostream& operator<<(std::ostream& os, const TPoint& p) { return os << "(" << p.X << ", " << p.Y << ")"; }
+std::ostream& operator<<(std::ostream& os, const TSegment& s) { return os << s.From << "-" << s.To; }
 std::ostream& operator<<(std::ostream& os, const TArc& a)
 {
     return os << "Arc(" << a.X1 << ", " << a.Y1 << ", " << a.X2 << ", " << a.Y2 << ", " << a.X3 << ", "
               << a.Y3 << ", " << a.X4 << ", " << a.Y4 << ")";
 }
 
-namespace
-{
+namespace {
 
 constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
 constexpr int32_t Int32Min = std::numeric_limits<int32_t>::min();
 
 // The lens window's client area at its designed size: lens plane at x = 402,
 // axis at y = 83.
-class DesignedBench : public ::testing::Test
-{
-  protected:
+class DesignedBench : public ::testing::Test {
+protected:
     static constexpr int32_t LensX = 402;
     static constexpr int32_t AxisY = 83;
 
@@ -51,11 +43,14 @@ TEST(LensBenchLayout, FractionsOfTheClientArea)
         int32_t w, h;
         int32_t x0, y0, bw, bh;
     } cases[] = {
-        {787, 334, 8, 150, 787, 134}, {850, 330, 9, 149, 850, 132}, // 8.5 and 148.5 come out a hair above the
-                                                                    // half
-        {250, 10, 3, 5, 250, 4},                                    // 2.5 and 4.5 likewise: up, not to even
-        {50, 30, 1, 14, 50, 12},                                    // 0.5 -> 1; 13.5 -> 14
-        {849, 333, 8, 150, 849, 133}, {0, 0, 0, 0, 0, 0},           {1, 1, 0, 0, 1, 0},
+        {787, 334, 8, 150, 787, 134},
+        {850, 330, 9, 149, 850, 132}, // 8.5 and 148.5 come out a hair above the
+                                      // half
+        {250, 10, 3, 5, 250, 4},      // 2.5 and 4.5 likewise: up, not to even
+        {50, 30, 1, 14, 50, 12},      // 0.5 -> 1; 13.5 -> 14
+        {849, 333, 8, 150, 849, 133},
+        {0, 0, 0, 0, 0, 0},
+        {1, 1, 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         TLensBench b;

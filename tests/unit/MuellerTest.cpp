@@ -11,8 +11,7 @@
 #include <sstream>
 #include <string>
 
-namespace
-{
+namespace {
 
 constexpr double Tol = 1e-12;
 

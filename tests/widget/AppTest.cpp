@@ -108,7 +108,7 @@ TEST_F(App, FocusOrdersFollowTheLayouts)
 {
     Elips->Show();
     WidgetTest::Settle();
-    const char* order[] = {"edEx", "edEy", "edFase", "edAngPol", "edAngRet", "edRetar",
+    const char* order[] = {"edEx",    "edEy",      "edFase",  "edAngPol", "edAngRet", "edRetar",
                            "btPolar", "btRetarda", "Button1", "btPolRet", "edEx"};
     QWidget* w = Elips->findChild<QWidget*>("edEx");
     for (std::size_t i = 1; i < std::size(order); ++i) {

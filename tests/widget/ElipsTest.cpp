@@ -27,12 +27,10 @@ using Platform::clWhite;
 using Platform::TApplication;
 using WidgetTest::PixelAt;
 
-namespace
-{
+namespace {
 
-class ElipsTest : public ::testing::Test
-{
-  protected:
+class ElipsTest : public ::testing::Test {
+protected:
     void SetUp() override
     {
         WidgetTest::Errors().clear();

@@ -72,16 +72,20 @@ struct Font {
 
 Font Merge(Font font, const QJsonObject& keys)
 {
-    if (keys.contains("name")) font.name = keys["name"].toString();
-    if (keys.contains("size")) font.size = keys["size"].toInt();
-    if (keys.contains("bold")) font.bold = keys["bold"].toBool();
-    if (keys.contains("color")) font.color = keys["color"].toString();
+    if (keys.contains("name"))
+        font.name = keys["name"].toString();
+    if (keys.contains("size"))
+        font.size = keys["size"].toInt();
+    if (keys.contains("bold"))
+        font.bold = keys["bold"].toBool();
+    if (keys.contains("color"))
+        font.color = keys["color"].toString();
     return font;
 }
 
 struct Found {
     QJsonObject control;
-    QString parent;  // empty for the window itself
+    QString parent; // empty for the window itself
     Font font;
 };
 
@@ -106,7 +110,8 @@ std::vector<Found> AllControls(const QJsonObject& layout)
 std::optional<Found> FindControl(const QJsonObject& layout, const QString& name)
 {
     for (const Found& found : AllControls(layout))
-        if (found.control["name"].toString() == name) return found;
+        if (found.control["name"].toString() == name)
+            return found;
     return std::nullopt;
 }
 
@@ -116,7 +121,8 @@ void FocusWalk(const QJsonArray& controls, QStringList& out)
 {
     std::vector<QJsonObject> ordered;
     for (const QJsonValue& value : controls)
-        if (value.toObject().contains("tabOrder")) ordered.push_back(value.toObject());
+        if (value.toObject().contains("tabOrder"))
+            ordered.push_back(value.toObject());
     std::stable_sort(ordered.begin(), ordered.end(), [](const QJsonObject& a, const QJsonObject& b) {
         return a["tabOrder"].toInt() < b["tabOrder"].toInt();
     });
@@ -140,7 +146,7 @@ TEST(LayoutData, WindowFrames)
         int width, height;
         const char* fontName;
         int fontSize;
-        const char* fontColor;  // "" when the window names none
+        const char* fontColor; // "" when the window names none
     };
     const Row rows[] = {
         {"Ppl", "TPpl", "Simulaci\u00f3n de experimentos    ZOLT  1999", 435, 300, "Arial", 16, ""},
@@ -191,15 +197,15 @@ struct ControlRow {
     const char* window;
     const char* name;
     const char* kind;
-    const char* parent;  // "" for the window's client area
+    const char* parent; // "" for the window's client area
     int left, top;
-    int width, height;    // kNone for labels and timers, which carry no size
-    const char* content;  // caption, or the text of an edit box; nullptr when it has none
+    int width, height;   // kNone for labels and timers, which carry no size
+    const char* content; // caption, or the text of an edit box; nullptr when it has none
     const char* fontName;
     int fontSize;
     bool bold;
     const char* fontColor;
-    const char* event;  // nullptr when the control has no handler
+    const char* event; // nullptr when the control has no handler
     const char* handler;
 };
 
@@ -333,10 +339,12 @@ TEST(LayoutData, ControlsMatchTheirTables)
         QStringList missing;
         for (const Found& found : AllControls(LoadLayout(window))) {
             const QString name = found.control["name"].toString();
-            const bool listed = std::any_of(std::begin(kControls), std::end(kControls), [&](const ControlRow& r) {
-                return QString(r.window) == window && name == r.name;
-            });
-            if (!listed) missing << name;
+            const bool listed =
+                std::any_of(std::begin(kControls), std::end(kControls), [&](const ControlRow& r) {
+                    return QString(r.window) == window && name == r.name;
+                });
+            if (!listed)
+                missing << name;
         }
         EXPECT_TRUE(missing.isEmpty()) << Str(missing.join(", "));
     }
@@ -391,15 +399,18 @@ TEST(LayoutData, FocusOrder)
         EXPECT_EQ(order, row.order);
 
         // tabOrder belongs to what can hold the focus, and no two siblings share one.
-        std::vector<std::pair<QString, QSet<int>>> seen;  // parent -> tab orders used
+        std::vector<std::pair<QString, QSet<int>>> seen; // parent -> tab orders used
         for (const Found& found : AllControls(layout)) {
             const QString kind = found.control["kind"].toString();
             const QString name = found.control["name"].toString();
             const bool focusable = kind == "Edit" || kind == "Button" || kind == "GroupBox";
             EXPECT_EQ(found.control.contains("tabOrder"), focusable) << Str(name);
-            if (!focusable) continue;
-            auto it = std::find_if(seen.begin(), seen.end(), [&](const auto& p) { return p.first == found.parent; });
-            if (it == seen.end()) it = seen.insert(seen.end(), {found.parent, {}});
+            if (!focusable)
+                continue;
+            auto it = std::find_if(seen.begin(), seen.end(),
+                                   [&](const auto& p) { return p.first == found.parent; });
+            if (it == seen.end())
+                it = seen.insert(seen.end(), {found.parent, {}});
             const int tab = found.control["tabOrder"].toInt(kNone);
             EXPECT_FALSE(it->second.contains(tab)) << Str(name) << " repeats tabOrder " << tab;
             it->second.insert(tab);
@@ -427,7 +438,7 @@ TEST(LayoutData, PicturesLoadWithTheirSizeAndDepth)
         const char* path;
         int width, height;
         bool indexed;
-        std::vector<QRgb> colours;  // drawn in these exact colours somewhere
+        std::vector<QRgb> colours; // drawn in these exact colours somewhere
     };
     const Row rows[] = {
         {":/pictures/lente.png", 74, 57, false, {qRgb(255, 0, 0), qRgb(0, 128, 0), qRgb(0, 0, 255)}},
@@ -449,9 +460,11 @@ TEST(LayoutData, PicturesLoadWithTheirSizeAndDepth)
         }
         QSet<QRgb> present;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x) present.insert(image.pixel(x, y) | 0xff000000u);
-        for (QRgb colour : row.colours) EXPECT_TRUE(present.contains(colour)) << std::hex << colour;
+            for (int x = 0; x < image.width(); ++x)
+                present.insert(image.pixel(x, y) | 0xff000000u);
+        for (QRgb colour : row.colours)
+            EXPECT_TRUE(present.contains(colour)) << std::hex << colour;
     }
 }
 
-}  // namespace
+} // namespace

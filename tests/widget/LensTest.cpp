@@ -114,7 +114,8 @@ protected:
     // Left-button drag to the object tip (so, ho) relative to lens and axis.
     void DragTo(int so, int ho) { Move(QPoint(LensX - so, AxisY - ho)); }
 
-    void ExpectReadouts(const std::string& so, const std::string& si, const std::string& ho, const std::string& hi)
+    void ExpectReadouts(const std::string& so, const std::string& si, const std::string& ho,
+                        const std::string& hi)
     {
         EXPECT_EQ(Text(w->etSo), so);
         EXPECT_EQ(Text(w->etSi), si);
@@ -136,8 +137,8 @@ TEST_F(LensWindow, RightButtonPressDefinesTheFocusAndDrawsTheBench)
     // Bench with its outline; the hint bar under it is gone.
     EXPECT_EQ(PixelAt(*w, 8, 16), clBlack);
     EXPECT_EQ(PixelAt(*w, 300, 81), clWhite);
-    EXPECT_EQ(PixelAt(*w, LensX, 30), clBlack); // lens plane
-    EXPECT_EQ(PixelAt(*w, 30, AxisY), clBlack); // axis
+    EXPECT_EQ(PixelAt(*w, LensX, 30), clBlack);              // lens plane
+    EXPECT_EQ(PixelAt(*w, 30, AxisY), clBlack);              // axis
     EXPECT_EQ(PixelAt(*w, LensX + 100, AxisY - 4), clBlack); // focus tick
     // Converging outline "()": the ellipse 40 wide round the lens plane.
     EXPECT_EQ(PixelAt(*w, LensX - 20, AxisY), clBlue);
@@ -221,10 +222,10 @@ TEST_F(LensWindow, ReadoutsOfAFewCases)
         int f, so, ho;
         const char *si, *hi;
     } cases[] = {
-        {100, 200, 30, "  200.00", "  -30.00"}, // real, inverted, same size
-        {100, 50, 30, " -100.00", "   60.00"},  // virtual, upright, doubled
+        {100, 200, 30, "  200.00", "  -30.00"},  // real, inverted, same size
+        {100, 50, 30, " -100.00", "   60.00"},   // virtual, upright, doubled
         {-100, 100, 30, "  -50.00", "   15.00"}, // diverging: virtual, halved
-        {100, 100, 30, "    0.00", "    0.00"}, // at the focus
+        {100, 100, 30, "    0.00", "    0.00"},  // at the focus
         {100, -50, -20, "   33.33", "  -13.33"}, // object right of the lens
         {100, 300, 7, "  150.00", "   -3.50"},
     };
@@ -265,8 +266,8 @@ TEST_F(LensWindow, FocusOnTheLensPlane)
     // The diverging outline ")(": the two arcs touch on the axis at the lens
     // plane and open to 40 pixels at top and bottom; nothing at the sides of
     // a converging lens.
-    for (auto [x, y] : {std::pair{LensX, AxisY}, {LensX + 20, 16}, {LensX - 20, 16}, {LensX + 20, 150},
-                        {LensX - 20, 150}})
+    for (auto [x, y] :
+         {std::pair{LensX, AxisY}, {LensX + 20, 16}, {LensX - 20, 16}, {LensX + 20, 150}, {LensX - 20, 150}})
         EXPECT_EQ(PixelAt(*w, x, y), clBlue) << x << "," << y;
     for (auto [x, y] : {std::pair{LensX - 20, AxisY}, {LensX + 20, AxisY}, {LensX, 16}})
         EXPECT_NE(PixelAt(*w, x, y), clBlue) << x << "," << y;

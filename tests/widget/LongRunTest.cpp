@@ -61,7 +61,10 @@ protected:
         elips->Show();
         WidgetTest::Settle();
     }
-    void TearDown() override { EXPECT_TRUE(WidgetTest::Errors().empty()) << WidgetTest::Errors().front().toStdString(); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(WidgetTest::Errors().empty()) << WidgetTest::Errors().front().toStdString();
+    }
 
     void Ticks(long n)
     {
@@ -96,8 +99,8 @@ TEST_F(LongRun, TicksAndDragFramesDoNotGrowMemory)
 {
     // The quarter-wave experiment animates both panels and the trace.
     const char* const typed[] = {"1", "0", "0", "45", "90", "45"};
-    Platform::TEdit* const boxes[] = {elips->edEx, elips->edEy, elips->edFase, elips->edAngPol, elips->edRetar,
-                                      elips->edAngRet};
+    Platform::TEdit* const boxes[] = {elips->edEx,     elips->edEy,    elips->edFase,
+                                      elips->edAngPol, elips->edRetar, elips->edAngRet};
     for (int i = 0; i < 6; ++i)
         boxes[i]->setText(typed[i]);
     TApplication::Instance().Dispatch([this] { elips->btRetardaClick(); });
@@ -121,8 +124,9 @@ TEST_F(LongRun, TicksAndDragFramesDoNotGrowMemory)
     const std::string so = lens->etSo->Caption().toStdString();
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(402 - 20 - static_cast<int>((n - 1) % 350), 100));
 
-    std::printf("long run: %ld ticks and %ld drag frames; VmHWM %ld -> %ld kB, VmRSS %ld -> %ld kB (margin %ld kB)\n", n, n, before.hwm, after.hwm,
-                before.rss, after.rss, MarginKb);
+    std::printf(
+        "long run: %ld ticks and %ld drag frames; VmHWM %ld -> %ld kB, VmRSS %ld -> %ld kB (margin %ld kB)\n",
+        n, n, before.hwm, after.hwm, before.rss, after.rss, MarginKb);
     ASSERT_GT(before.hwm, 0);
     EXPECT_LE(after.hwm - before.hwm, MarginKb);
     EXPECT_LE(after.rss - before.rss, MarginKb);

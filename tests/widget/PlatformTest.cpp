@@ -98,12 +98,14 @@ TEST_F(CanvasFixture, LineIncludesItsStartNotItsEndAndMovesThePen)
     canvas.Pen.Color = clBlue;
     canvas.MoveTo(0, 20);
     canvas.LineTo(7, 23);
-    EXPECT_EQ(PixelsOf(image, clBlue), (PixelSet{{0, 20}, {1, 20}, {2, 21}, {3, 21}, {4, 22}, {5, 22}, {6, 23}}));
+    EXPECT_EQ(PixelsOf(image, clBlue),
+              (PixelSet{{0, 20}, {1, 20}, {2, 21}, {3, 21}, {4, 22}, {5, 22}, {6, 23}}));
 }
 
 TEST_F(CanvasFixture, SegmentDrawnAgainInAnotherColourCoversExactlyTheSamePixels)
 {
-    const int ends[][4] = {{30, 20, 2, 1}, {30, 20, 61, 47}, {30, 20, 31, 0}, {30, 20, 0, 33}, {5, 40, 60, 39}};
+    const int ends[][4] = {
+        {30, 20, 2, 1}, {30, 20, 61, 47}, {30, 20, 31, 0}, {30, 20, 0, 33}, {5, 40, 60, 39}};
     for (const auto& e : ends) {
         image.fill(Qt::white);
         canvas.Pen.Color = clRed;
@@ -130,7 +132,8 @@ TEST_F(CanvasFixture, RectangleTakesCornersInEitherOrder)
     EXPECT_EQ(canvas.Pixel(14, 12), clWhite);
     EXPECT_EQ(canvas.Pixel(6, 7), clRed);
     EXPECT_EQ(canvas.Pixel(13, 10), clRed);
-    for (auto [x1, y1, x2, y2] : {std::array{15, 12, 5, 6}, std::array{5, 12, 15, 6}, std::array{15, 6, 5, 12}}) {
+    for (auto [x1, y1, x2, y2] :
+         {std::array{15, 12, 5, 6}, std::array{5, 12, 15, 6}, std::array{15, 6, 5, 12}}) {
         image.fill(Qt::white);
         canvas.Rectangle(x1, y1, x2, y2);
         EXPECT_EQ(image, first) << x1 << "," << y1 << " - " << x2 << "," << y2;
@@ -304,7 +307,8 @@ TEST(ErrorReport, AnErrorEndsTheHandlerWhereItWasRaisedAndIsReportedOnce)
         TApplication::Instance().Dispatch([] { throw Runtime::EZeroDivide(); });
     });
     TApplication::Instance().Dispatch([] { throw Runtime::EConvertError("abc"); });
-    TApplication::Instance().SetErrorReport([](const QString& text) { WidgetTest::Errors().push_back(text); });
+    TApplication::Instance().SetErrorReport(
+        [](const QString& text) { WidgetTest::Errors().push_back(text); });
     ASSERT_EQ(WidgetTest::Errors().size(), 1u);
     EXPECT_EQ(WidgetTest::Errors()[0], "'abc' is not a valid floating point value.");
 }

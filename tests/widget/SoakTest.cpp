@@ -55,7 +55,10 @@ uint64_t EnvNumber(const char* name, uint64_t fallback)
 // a hang must end the run with something to replay.
 class Watchdog {
 public:
-    Watchdog(uint64_t seed, std::chrono::seconds limit) : seed_(seed), limit_(limit), thread_([this] { Watch(); }) {}
+    Watchdog(uint64_t seed, std::chrono::seconds limit)
+        : seed_(seed), limit_(limit), thread_([this] { Watch(); })
+    {
+    }
     ~Watchdog()
     {
         {
@@ -128,7 +131,8 @@ protected:
 
     void TearDown() override
     {
-        TApplication::Instance().SetErrorReport([](const QString& text) { WidgetTest::Errors().push_back(text); });
+        TApplication::Instance().SetErrorReport(
+            [](const QString& text) { WidgetTest::Errors().push_back(text); });
         QLocale::setDefault(QLocale::c());
         ReleaseAll(Ppl->windowHandle());
         Elips->Timer1->SetEnabled(false);
@@ -197,7 +201,8 @@ protected:
     {
         const QString sep = QRegularExpression::escape(QString(QChar(TApplication::DecimalSeparator())));
         const QRegularExpression fixed(QRegularExpression::anchoredPattern(" *-?[0-9]+" + sep + "[0-9]{2}"));
-        const QRegularExpression sci(QRegularExpression::anchoredPattern(" *-?[0-9](" + sep + "[0-9]+)?E[0-9]+"));
+        const QRegularExpression sci(
+            QRegularExpression::anchoredPattern(" *-?[0-9](" + sep + "[0-9]+)?E[0-9]+"));
         if (s.size() < 8)
             return false;
         if (fixed.match(s).hasMatch())
@@ -226,9 +231,9 @@ protected:
         };
         for (const Platform::TLabel* l : {Lens->etSo, Lens->etHo, Elips->Label20, Elips->Label21})
             check(l, Integer(l->Caption()));
-        for (const Platform::TLabel* l : {Lens->etSi, Lens->etHi, Elips->etS0e, Elips->etS1e, Elips->etS2e,
-                                          Elips->etS3e, Elips->etS0s, Elips->etS1s, Elips->etS2s, Elips->etS3s,
-                                          Elips->etExR, Elips->etEyR, Elips->etFaseR})
+        for (const Platform::TLabel* l :
+             {Lens->etSi, Lens->etHi, Elips->etS0e, Elips->etS1e, Elips->etS2e, Elips->etS3e, Elips->etS0s,
+              Elips->etS1s, Elips->etS2s, Elips->etS3s, Elips->etExR, Elips->etEyR, Elips->etFaseR})
             check(l, FixedForm(l->Caption()));
         check(Lens->btFoco, focal.match(Lens->btFoco->Caption()).hasMatch());
         const QString a = Elips->etAccion->Caption();
@@ -299,7 +304,10 @@ protected:
     {
         Mouse(w, QEvent::MouseButtonRelease, b, m, p);
     }
-    void Move(QWindow* w, QPoint p, Qt::KeyboardModifiers m) { Mouse(w, QEvent::MouseMove, Qt::NoButton, m, p); }
+    void Move(QWindow* w, QPoint p, Qt::KeyboardModifiers m)
+    {
+        Mouse(w, QEvent::MouseMove, Qt::NoButton, m, p);
+    }
     void Click(QWindow* w, Qt::MouseButton b, Qt::KeyboardModifiers m, QPoint p)
     {
         Press(w, b, m, p);
@@ -314,11 +322,12 @@ protected:
 
     void ClickButton()
     {
-        const auto& [form, button] = buttons_[static_cast<std::size_t>(Uniform(0, static_cast<int>(buttons_.size()) - 1))];
+        const auto& [form, button] =
+            buttons_[static_cast<std::size_t>(Uniform(0, static_cast<int>(buttons_.size()) - 1))];
         QWindow* w = Visible(form);
         const QPoint centre = button->mapTo(form, button->rect().center());
         if (!form->rect().contains(centre))
-            return; // cut off by a small window: nobody can click it
+            return;                                         // cut off by a small window: nobody can click it
         QTest::lastMouseTimestamp += Chance(50) ? 1000 : 1; // now and then a double click
         Click(w, Qt::LeftButton, Modifiers(Uniform(0, 7)), centre);
     }
@@ -386,7 +395,8 @@ protected:
             return s;
         }
         case 8: {
-            static const char* const odd[] = {"ñ", "½", "١٢٣", "１２", "−5", "1e\u00a05", "🙂", "0x1p3", "Ⅻ"};
+            static const char* const odd[] = {"ñ",         "½",    "١٢٣",   "１２", "−5",
+                                              "1e\u00a05", "🙂", "0x1p3", "Ⅻ"};
             return QString::fromUtf8(odd[Uniform(0, 8)]);
         }
         case 9:
@@ -398,7 +408,8 @@ protected:
         case 12:
             return QString::number(Uniform(-1000, 1000)) + sep + QString::number(Uniform(0, 99));
         case 13: {
-            static const char* const edge[] = {"1e154", "1e155", "-1e308", "1e-200", "1e308", "2e-308", "0", "90", "45"};
+            static const char* const edge[] = {"1e154",  "1e155", "-1e308", "1e-200", "1e308",
+                                               "2e-308", "0",     "90",     "45"};
             return edge[Uniform(0, 8)];
         }
         case 14:
@@ -483,8 +494,9 @@ protected:
         TForm* f = AnyForm();
         QWindow* w = Visible(f);
         static const std::pair<Qt::Key, const char*> keys[] = {
-            {Qt::Key_Tab, "\t"}, {Qt::Key_Space, " "}, {Qt::Key_Return, "\r"}, {Qt::Key_F, "f"}, {Qt::Key_C, "c"},
-            {Qt::Key_P, "p"},    {Qt::Key_R, "r"},     {Qt::Key_S, "s"},       {Qt::Key_Escape, "\x1b"}};
+            {Qt::Key_Tab, "\t"}, {Qt::Key_Space, " "}, {Qt::Key_Return, "\r"},
+            {Qt::Key_F, "f"},    {Qt::Key_C, "c"},     {Qt::Key_P, "p"},
+            {Qt::Key_R, "r"},    {Qt::Key_S, "s"},     {Qt::Key_Escape, "\x1b"}};
         const auto& [key, text] = keys[Uniform(0, 8)];
         const bool alt = Chance(50);
         const Qt::KeyboardModifiers mods = alt ? Qt::AltModifier : Qt::NoModifier;
@@ -588,13 +600,14 @@ TEST_F(Soak, RandomInputOverAllThreeWindows)
     Restore();
     ReleaseAll(Elips->windowHandle());
     const char* const typed[] = {"1", "0", "0", "45", "90", "45"};
-    Platform::TEdit* const boxes[] = {Elips->edEx, Elips->edEy, Elips->edFase, Elips->edAngPol, Elips->edRetar,
-                                      Elips->edAngRet};
+    Platform::TEdit* const boxes[] = {Elips->edEx,     Elips->edEy,    Elips->edFase,
+                                      Elips->edAngPol, Elips->edRetar, Elips->edAngRet};
     for (int i = 0; i < 6; ++i)
         boxes[i]->setText(typed[i]);
     const long before = conversionErrors_ + mathErrors_;
     QTest::lastMouseTimestamp += 1000;
-    Click(Elips->windowHandle(), Qt::LeftButton, {}, Elips->btRetarda->mapTo(Elips, Elips->btRetarda->rect().center()));
+    Click(Elips->windowHandle(), Qt::LeftButton, {},
+          Elips->btRetarda->mapTo(Elips, Elips->btRetarda->rect().center()));
     EXPECT_EQ(conversionErrors_ + mathErrors_, before);
     EXPECT_EQ(Text(Elips->etAccion), "+ Retardador  --->");
     EXPECT_EQ(Text(Elips->etS0s), "    1.00");
