@@ -393,7 +393,8 @@ int main(int argc, char** argv)
     // Repetitions of the benchmarks interleaved; within each, the figure and
     // its floor are timed in turn in every iteration.
     static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
+    // After the program name, which a caller may leave out (argc 0).
+    args.insert(args.empty() ? args.end() : args.begin() + 1, interleave);
     int benchArgc = static_cast<int>(args.size());
     benchmark::Initialize(&benchArgc, args.data());
 

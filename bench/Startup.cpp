@@ -87,7 +87,7 @@ std::optional<TSample> RunOnce(const char* path)
     long long painted = 0;
     while (const auto line = ReadLine(out[0], Clock::now() + std::chrono::seconds(20))) {
         if (std::sscanf(line->c_str(), "first-paint %lld", &painted) == 1) {
-            sample = TSample{(painted - start) / 1e6, 0};
+            sample = TSample{static_cast<double>(painted - start) / 1e6, 0};
             break;
         }
     }
@@ -99,7 +99,7 @@ std::optional<TSample> RunOnce(const char* path)
     wait4(pid, &status, 0, &usage);
     close(out[0]);
     if (sample)
-        sample->MiB = usage.ru_maxrss / 1024.0; // kilobytes on Linux
+        sample->MiB = static_cast<double>(usage.ru_maxrss) / 1024.0; // kilobytes on Linux
     return sample;
 }
 

@@ -5,10 +5,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
 
-"$top/scripts/build.sh" "$top/build"
+"$top/scripts/build.sh" "$top/build" -DOPTICA_WERROR=ON
 (cd "$top/build" && ctest --output-on-failure -j2)
 
-"$top/scripts/build.sh" "$top/build-asan" -DOPTICA_SANITIZE=ON
+"$top/scripts/build.sh" "$top/build-asan" -DOPTICA_SANITIZE=ON -DOPTICA_WERROR=ON
 # LeakSanitizer suppressions name system libraries only (tests/lsan.supp);
 # UBSan stops with a stack at the first report.
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

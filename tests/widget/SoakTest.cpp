@@ -337,7 +337,7 @@ protected:
     void Drag()
     {
         static const Qt::MouseButton kinds[] = {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton};
-        const int combo = drags_++ % 24;
+        const int combo = static_cast<int>(drags_++ % 24);
         const Qt::MouseButton button = kinds[combo / 8];
         Qt::KeyboardModifiers mods = Modifiers(combo % 8);
         TForm* f = Chance(60) ? static_cast<TForm*>(Lens) : AnyForm();
