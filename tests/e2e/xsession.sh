@@ -18,12 +18,14 @@ trap stop_x EXIT
 track() { x_pids+=("$1"); }
 
 start_x() {
-  local n
-  for n in $(seq 40 99); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-  done
-  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$x_work/xvfb.log" 2>&1 &
+  # Xvfb picks a free display itself and writes its number to the pipe, so
+  # several test scripts can start servers at the same time.
+  local fifo=$x_work/displayfd n=""
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >"$x_work/xvfb.log" 2>&1 &
   track $!
+  read -r -t 20 n <"$fifo" || true
+  [ -n "$n" ] || { echo "Xvfb did not start" >&2; cat "$x_work/xvfb.log" >&2; return 1; }
   export DISPLAY=":$n"
   for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on :$n" >&2; return 1; }
