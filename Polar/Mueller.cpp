@@ -146,10 +146,10 @@ TStokesVector FieldToStokes(double Ex, double Ey, double phase)
     });
 }
 
-void StokesToField(const TStokesVector& Sin, double& Ex, double& Ey, double& Phase)
+void StokesToField(const TStokesVector& stokes, double& Ex, double& Ey, double& Phase)
 {
     Runtime::FloatChecked([&] {
-        const TStokesVector S = Sin; // the results may live in the vector
+        const TStokesVector S = stokes; // the results may live in the vector
         const double S0 = S[0];
         Ex = Amplitude((Extended(S0) + S[1]) * 0.5L, S0);
         Ey = Amplitude((Extended(S0) - S[1]) * 0.5L, S0);
