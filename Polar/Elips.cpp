@@ -217,11 +217,13 @@ void TElips::DrawTraceFrame()
                 Layout.TraceYc + Layout.TraceHalfH);
 }
 
-// With the current pen: the baseline 50 pixels below the centre and the middle line.
+int32_t TElips::TraceBaseline() const { return Layout.TraceYc + 50; }
+
+// With the current pen: the baseline and the middle line.
 void TElips::DrawTraceAxes()
 {
     Platform::TCanvas& c = Canvas();
-    const int32_t baseline = Layout.TraceYc + 50;
+    const int32_t baseline = TraceBaseline();
     c.MoveTo(Layout.TraceX0, baseline);
     c.LineTo(Layout.TraceX0 + 2 * Layout.TraceHalfLen, baseline);
     const int32_t middle = Layout.TraceX0 + Layout.TraceHalfLen;
@@ -297,7 +299,7 @@ void TElips::PlotTrace(int32_t x, int32_t y)
     const long double squares = static_cast<long double>(x) * x + static_cast<long double>(y) * y;
     const int64_t d = Runtime::RoundEven(std::sqrt(squares) * 1.7L);
     const int32_t column = Runtime::SaturateInt32(Layout.TraceX0 + n);
-    const int32_t baseline = Layout.TraceYc + 50;
+    const int32_t baseline = TraceBaseline();
     const int32_t top = Runtime::SaturateInt32(baseline - d);
     Platform::TCanvas& c = Canvas();
     c.SetPixel(column, top, Platform::clRed);

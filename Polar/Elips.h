@@ -80,6 +80,8 @@ private:
     void DrawPanelFrame(int panel);
     void DrawPanelAxes(int panel);
     void DrawTraceFrame();
+    // The trace's zero line, 50 pixels below the centre of its frame.
+    int32_t TraceBaseline() const;
     void DrawTraceAxes();
     void DrawFieldFrame();
     // One panel of a frame: erases the last vector (unless first), draws the
