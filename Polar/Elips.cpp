@@ -5,6 +5,7 @@
 #include "Polar/FieldAnimation.h"
 
 #include <cmath>
+#include <functional>
 
 TElips* Elips = nullptr;
 
@@ -136,13 +137,21 @@ void TElips::btRetardaClick()
     RunThroughElement(RetarderMatrix(retardation, angle), "+ Retardador  --->");
 }
 
-// The incident field read and shown, sent through one element, the result
-// shown and animated.
+// One element, whose boxes the caller has read before the field.
 void TElips::RunThroughElement(const TMatrix4& M, const std::string& action)
+{
+    RunExperiment([&M](TStokesVector& S) { MatVec(M, S, S); }, action);
+}
+
+// Each experiment keeps its own order of reads, since the order decides which
+// error a bad box gives and what a failed run leaves shown: one element is
+// read before the field, two elements each where the light meets it, after
+// the field (inside passElements).
+void TElips::RunExperiment(const std::function<void(TStokesVector&)>& passElements, const std::string& action)
 {
     ReadIncidentField();
     TStokesVector S = ShowIncidentStokes();
-    MatVec(M, S, S);
+    passElements(S);
     ShowOutgoing(S);
     StartDisplay(action);
 }
@@ -150,15 +159,15 @@ void TElips::RunThroughElement(const TMatrix4& M, const std::string& action)
 void TElips::btPolRetClick()
 {
     AnimTime = 0;
-    ReadIncidentField();
-    TStokesVector S = ShowIncidentStokes();
-    // The light meets the polarizer first and the retarder second.
-    MatVec(PolarizerMatrix(ReadNumber(edAngPol)), S, S);
-    const double angle = ReadNumber(edAngRet);
-    const double retardation = ReadNumber(edRetar);
-    MatVec(RetarderMatrix(retardation, angle), S, S);
-    ShowOutgoing(S);
-    StartDisplay("+ Retardador  --->");
+    RunExperiment(
+        [this](TStokesVector& S) {
+            // The light meets the polarizer first and the retarder second.
+            MatVec(PolarizerMatrix(ReadNumber(edAngPol)), S, S);
+            const double angle = ReadNumber(edAngRet);
+            const double retardation = ReadNumber(edRetar);
+            MatVec(RetarderMatrix(retardation, angle), S, S);
+        },
+        "+ Retardador  --->");
     etAccion->SetCaption(std::string("+ Polarizador + Retardador ->"));
 }
 

@@ -7,6 +7,7 @@
 #include "Polar/Mueller.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 // Fixed when the window is created; the drawing does not follow resizes.
@@ -74,6 +75,9 @@ private:
     TStokesVector ShowIncidentStokes();
     void ShowOutgoing(const TStokesVector& S);
     void RunThroughElement(const TMatrix4& M, const std::string& action);
+    // Reads and shows the incident field, lets passElements act on its Stokes
+    // vector, shows the result and starts the display.
+    void RunExperiment(const std::function<void(TStokesVector&)>& passElements, const std::string& action);
     void StartDisplay(const std::string& action);
 
     void PanelCentre(int panel, int32_t& cx, int32_t& cy) const;
