@@ -114,35 +114,40 @@ TEST(RotationMatrix, ZeroIsIdentityAndOtherAnglesRotateTheLinearPart)
     ExpectMatrixNear(back, Identity(), Tol, "R(-t) R(t)");
 }
 
+// Counting(1) * Counting(-8), worked by hand.
+const TMatrix4 CountingProduct = {{
+    {0, 10, 20, 30},
+    {-32, -6, 20, 46},
+    {-64, -22, 20, 62},
+    {-96, -38, 20, 78},
+}};
+
 TEST(MatMul, MultipliesAndMayWriteIntoAnOperand)
 {
     const TMatrix4 A = Counting(1);  // 1..16
     const TMatrix4 B = Counting(-8); // -8..7
-    TMatrix4 expected{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            for (int k = 0; k < 4; ++k)
-                expected[i][j] += A[i][k] * B[k][j];
-    EXPECT_EQ(expected[0][0], 1 * -8 + 2 * -4 + 3 * 0 + 4 * 4); // the reference itself is sane
-
     TMatrix4 C{};
     MatMul(A, B, 4, 4, C);
-    EXPECT_EQ(C, expected);
+    EXPECT_EQ(C, CountingProduct);
 
     TMatrix4 intoA = A;
     MatMul(intoA, B, 4, 4, intoA);
-    EXPECT_EQ(intoA, expected);
+    EXPECT_EQ(intoA, CountingProduct);
     TMatrix4 intoB = B;
     MatMul(A, intoB, 4, 4, intoB);
-    EXPECT_EQ(intoB, expected);
+    EXPECT_EQ(intoB, CountingProduct);
+
+    // Two quarter-wave plates on the x axis make a half-wave plate.
+    const TMatrix4 quarter = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 0, 1}, {0, 0, -1, 0}}};
+    const TMatrix4 half = {{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, -1, 0}, {0, 0, 0, -1}}};
+    MatMul(quarter, quarter, 4, 4, C);
+    EXPECT_EQ(C, half);
 }
 
 TEST(MatMul, WritesOnlyTheRequestedRowsAndColumns)
 {
     const TMatrix4 A = Counting(1);
     const TMatrix4 B = Counting(-8);
-    TMatrix4 full{};
-    MatMul(A, B, 4, 4, full);
 
     constexpr double Untouched = 12345.0;
     TMatrix4 sentinel{};
@@ -157,12 +162,12 @@ TEST(MatMul, WritesOnlyTheRequestedRowsAndColumns)
     MatMul(A, B, 2, 3, part);
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
-            EXPECT_EQ(part[i][j], (i < 2 && j < 3) ? full[i][j] : Untouched) << i << "," << j;
+            EXPECT_EQ(part[i][j], (i < 2 && j < 3) ? CountingProduct[i][j] : Untouched) << i << "," << j;
 
     // Counts past the matrix are held to 4 (no write outside it).
     TMatrix4 big = sentinel;
     MatMul(A, B, 65535, 9, big);
-    EXPECT_EQ(big, full);
+    EXPECT_EQ(big, CountingProduct);
 }
 
 TEST(MatVec, MultipliesInPlaceAsWithASeparateResult)
