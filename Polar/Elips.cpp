@@ -106,7 +106,9 @@ TStokesVector TElips::ShowIncidentStokes()
     return S;
 }
 
-void TElips::ShowOutgoing(const TStokesVector& S)
+// Rounding noise in S is judged against the light that went in: light that
+// a polarizer extinguishes leaves with an S0 that is itself noise.
+void TElips::ShowOutgoing(const TStokesVector& S, double incidentS0)
 {
     etS0s->SetCaption(Readout(S[0]));
     etS1s->SetCaption(Readout(S[1]));
@@ -114,7 +116,7 @@ void TElips::ShowOutgoing(const TStokesVector& S)
     etS3s->SetCaption(Readout(S[3]));
     // Into locals first: a fault in the conversion leaves the animated field as it was.
     double ex = 0, ey = 0, phase = 0;
-    StokesToField(S, ex, ey, phase);
+    StokesToField(S, ex, ey, phase, incidentS0);
     ExOut = ex;
     EyOut = ey;
     PhaseOut = phase;
@@ -150,9 +152,10 @@ void TElips::RunThroughElement(const TMatrix4& M, const std::string& action)
 void TElips::RunExperiment(const std::function<void(TStokesVector&)>& passElements, const std::string& action)
 {
     ReadIncidentField();
-    TStokesVector S = ShowIncidentStokes();
+    const TStokesVector incident = ShowIncidentStokes();
+    TStokesVector S = incident;
     passElements(S);
-    ShowOutgoing(S);
+    ShowOutgoing(S, incident[0]);
     StartDisplay(action);
 }
 

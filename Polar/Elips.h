@@ -73,7 +73,7 @@ private:
     double ReadNumber(const Platform::TEdit* edit) const;
     void ReadIncidentField();
     TStokesVector ShowIncidentStokes();
-    void ShowOutgoing(const TStokesVector& S);
+    void ShowOutgoing(const TStokesVector& S, double incidentS0);
     void RunThroughElement(const TMatrix4& M, const std::string& action);
     // Reads and shows the incident field, lets passElements act on its Stokes
     // vector, shows the result and starts the display.

@@ -19,7 +19,8 @@ namespace {
 
 using Extended = long double;
 
-// Below this fraction of S0 a Stokes component or half-sum is rounding noise.
+// Below this fraction of the reference intensity a Stokes component or
+// half-sum is rounding noise.
 constexpr double NoiseFraction = 1e-12;
 
 double DegToRadImpl(double degrees) { return static_cast<double>(degrees * Pi / 180.0L); }
@@ -62,12 +63,12 @@ TMatrix4 Rotated(const TMatrix4& X, double angleDegrees)
     return Product(Product(RotationImpl(-theta), X), RotationImpl(theta));
 }
 
-bool IsNoise(double value, double S0) { return std::fabs(value) <= NoiseFraction * std::fabs(S0); }
+bool IsNoise(double value, double intensity) { return std::fabs(value) <= NoiseFraction * intensity; }
 
 // Square root of (S0 +- S1) / 2; noise below zero is taken as zero.
-double Amplitude(Extended halfSum, double S0)
+double Amplitude(Extended halfSum, double intensity)
 {
-    if (halfSum < 0 && -halfSum <= NoiseFraction * Extended(std::fabs(S0)))
+    if (halfSum < 0 && -halfSum <= NoiseFraction * Extended(intensity))
         halfSum = 0;
     return static_cast<double>(std::sqrt(halfSum)); // a negative one raises "invalid"
 }
@@ -146,19 +147,21 @@ TStokesVector FieldToStokes(double Ex, double Ey, double phase)
     });
 }
 
-void StokesToField(const TStokesVector& stokes, double& Ex, double& Ey, double& Phase)
+void StokesToField(const TStokesVector& stokes, double& Ex, double& Ey, double& Phase, double reference)
 {
     Runtime::FloatChecked([&] {
         const TStokesVector S = stokes; // the results may live in the vector
         const double S0 = S[0];
-        Ex = Amplitude((Extended(S0) + S[1]) * 0.5L, S0);
-        Ey = Amplitude((Extended(S0) - S[1]) * 0.5L, S0);
+        // Not fmax: with a not-a-number S0 no value counts as noise, as before.
+        const double intensity = std::fabs(reference) > std::fabs(S0) ? std::fabs(reference) : std::fabs(S0);
+        Ex = Amplitude((Extended(S0) + S[1]) * 0.5L, intensity);
+        Ey = Amplitude((Extended(S0) - S[1]) * 0.5L, intensity);
 
         double delta = 0;
         if (!std::isnan(S[2]) && !std::isnan(S[3])) {
             // +0 for noise, so that a negative S2 gives +pi rather than -pi.
-            const double s2 = IsNoise(S[2], S0) ? 0.0 : S[2];
-            const double s3 = IsNoise(S[3], S0) ? 0.0 : S[3];
+            const double s2 = IsNoise(S[2], intensity) ? 0.0 : S[2];
+            const double s3 = IsNoise(S[3], intensity) ? 0.0 : S[3];
             delta = std::atan2(s3, s2); // atan2(+0, +0) = 0
             if (delta <= -static_cast<double>(Pi))
                 delta = static_cast<double>(Pi); // keep the range (-pi, pi]

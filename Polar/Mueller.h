@@ -49,10 +49,14 @@ TMatrix4 RetarderMatrix(double retardation, double angle);
 TStokesVector FieldToStokes(double Ex, double Ey, double phase);
 
 // Amplitudes and phase (radians, in (-pi, pi]) of a Stokes vector. The phase is
-// the full-quadrant arctangent of (S3, S2); a component within 1e-12 * |S0| of
-// zero counts as zero, so noise neither turns a phase of 0 or 180 degrees into
-// its negative nor shifts 90 degrees, and when both are noise the phase is 0.
-// A negative (S0 +- S1) / 2 within the same margin is rounding noise of fully
-// polarized light and gives an amplitude of 0; a clearly negative one raises
-// EInvalidOp.
-void StokesToField(const TStokesVector& S, double& Ex, double& Ey, double& Phase);
+// the full-quadrant arctangent of (S3, S2); a component of at most 1e-12 times
+// the reference intensity counts as zero, so noise neither turns a phase of 0
+// or 180 degrees into its negative nor shifts 90 degrees, and when both are
+// noise the phase is 0. A negative (S0 +- S1) / 2 within the same margin is
+// rounding noise of fully polarized light and gives an amplitude of 0; a
+// clearly negative one raises EInvalidOp.
+//
+// The reference intensity is |reference| or |S0|, whichever is larger. Pass
+// the S0 of the light that entered the elements: when a polarizer extinguishes
+// the light, the S0 that comes out is noise itself and cannot measure noise.
+void StokesToField(const TStokesVector& S, double& Ex, double& Ey, double& Phase, double reference = 0);

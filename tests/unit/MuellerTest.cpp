@@ -4,12 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfenv>
 #include <cmath>
 #include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -356,16 +359,24 @@ TEST(StokesToField, RoundingNoiseBelowZeroGivesAZeroAmplitude)
 
 TEST(StokesToField, ClearlyNegativeHalfSumIsAnInvalidOperation)
 {
-    const TStokesVector cases[] = {
-        {1, 1.1, 0, 0},       // S0 - S1 < 0
-        {1, -1.1, 0, 0},      // S0 + S1 < 0
-        {1, 1 + 4e-12, 0, 0}, // just past the noise margin
-        {0, 1e-17, 0, 0},     // no intensity to measure noise against
-        {-1, 0, 0, 0},
+    const struct {
+        TStokesVector S;
+        double reference;
+    } cases[] = {
+        {{1, 1.1, 0, 0}, 0},       // S0 - S1 < 0
+        {{1, -1.1, 0, 0}, 0},      // S0 + S1 < 0
+        {{1, 1 + 4e-12, 0, 0}, 0}, // just past the noise margin
+        {{0, 1e-17, 0, 0}, 0},     // no intensity to measure noise against
+        {{-1, 0, 0, 0}, 0},
+        // Judged against the light that went in, still clearly negative.
+        {{0.5, 1, 0, 0}, 1},
+        {{0, 2.1e-12, 0, 0}, 1}, // just past the margin of an intensity of 1
+        {{0, -2.1e-12, 0, 0}, -1},
     };
-    for (const auto& S : cases) {
+    for (const auto& c : cases) {
         double Ex = 7, Ey = 7, phase = 7;
-        EXPECT_THROW(StokesToField(S, Ex, Ey, phase), Runtime::EInvalidOp) << Str(S);
+        EXPECT_THROW(StokesToField(c.S, Ex, Ey, phase, c.reference), Runtime::EInvalidOp)
+            << Str(c.S) << " against " << c.reference;
     }
     try {
         double Ex, Ey, phase;
@@ -374,6 +385,125 @@ TEST(StokesToField, ClearlyNegativeHalfSumIsAnInvalidOperation)
     } catch (const Runtime::EInvalidOp& e) {
         EXPECT_EQ(e.Message(), "Invalid floating point operation");
     }
+}
+
+// Light that a polarizer extinguishes leaves with an S0 that is noise itself
+// (or 0); against the intensity that went in, its residues are noise too.
+TEST(StokesToField, NoiseIsJudgedAgainstTheReferenceIntensity)
+{
+    const double above = std::nextafter(0.1, 1.0); // 0.1 - above is one unit below zero
+    const double ownRaises = std::numeric_limits<double>::quiet_NaN();
+    // Ex 0, Ey 3, phase 30, polarizer 360, then a quarter-wave plate at 45.
+    const TStokesVector crossedThenRetarder = {0, -3.0194e-48, -4.93038e-32, 3.0194e-48};
+    const struct {
+        const char* what;
+        TStokesVector S;
+        double reference;
+        Field expected;
+        double phaseDegAgainstOwnS0; // or ownRaises
+    } cases[] = {
+        {"crossed, retarder", crossedThenRetarder, 9, {0, 1.2286985e-24, 0}, ownRaises},
+        {"negative reference", crossedThenRetarder, -9, {0, 1.2286985e-24, 0}, ownRaises},
+        {"crossed, half-wave plate", {0, 0, -4.93038e-32, -6.03797e-48}, 9, {0, 0, 0}, 180},
+        {"crossed, quarter-wave plate at 0", {0, 0, 3.01899e-48, -4.93038e-32}, 9, {0, 0, 0}, -90},
+        {"residues of a tiny S0", {1e-30, 0, -1e-31, -1e-31}, 1, {7.0710678e-16, 7.0710678e-16, 0}, -135},
+        {"within the margin of 1", {0, 1.9e-12, 0, 0}, 1, {9.7467943e-7, 0, 0}, ownRaises},
+        // A reference below the vector's own S0 judges by S0, as without one.
+        {"y noise, smaller reference", {0.1, above, 0, 0}, 1e-300, {0.31622777, 0, 0}, 0},
+        {"x noise, smaller reference", {0.1, -above, 0, 0}, -1e-300, {0, 0.31622777, 0}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        double Ex = 7, Ey = 7, phase = 7;
+        ASSERT_NO_THROW(StokesToField(c.S, Ex, Ey, phase, c.reference));
+        EXPECT_NEAR(Ex, c.expected.Ex, 1e-7 * c.expected.Ex);
+        EXPECT_NEAR(Ey, c.expected.Ey, 1e-7 * c.expected.Ey);
+        EXPECT_EQ(RadToDeg(phase), c.expected.PhaseDeg);
+
+        // Without a reference: judged by the vector's own S0.
+        if (std::isnan(c.phaseDegAgainstOwnS0)) {
+            EXPECT_THROW(StokesToField(c.S, Ex, Ey, phase), Runtime::EInvalidOp);
+        } else {
+            EXPECT_NEAR(ToField(c.S).PhaseDeg, c.phaseDegAgainstOwnS0, 1e-9);
+        }
+    }
+}
+
+// The ellipsometer's two polarizer experiments over a grid of fields, phases,
+// polarizer angles every 15 degrees (crossed ones among them), retarder axes
+// and retardations, each output converted against the incident S0 as the
+// window does. No run raises; extinguished light is no field; every run whose
+// light gets through converts bit for bit as when judged by its own S0.
+TEST(StokesToField, ExperimentGridAgainstTheIncidentLight)
+{
+    const struct {
+        double Ex, Ey;
+    } fields[] = {{1, 0}, {0, 3}, {1, 1}, {2, 0.5}};
+    std::vector<std::pair<double, TMatrix4>> polarizers;
+    for (int angle = -360; angle <= 360; angle += 15)
+        polarizers.emplace_back(angle, PolarizerMatrix(angle));
+    std::vector<std::pair<std::string, TMatrix4>> retarders;
+    for (int axis = -90; axis <= 90; axis += 15)
+        for (int retardation : {0, 30, 45, 90, 180})
+            retarders.emplace_back("retarder " + std::to_string(retardation) + " at " + std::to_string(axis),
+                                   RetarderMatrix(retardation, axis));
+
+    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    int extinguished = 0, lit = 0;
+    const auto check = [&](const TStokesVector& S, double incidentS0, bool crossed, const std::string& what) {
+        double Ex = 7, Ey = 7, phase = 7;
+        ASSERT_NO_THROW(StokesToField(S, Ex, Ey, phase, incidentS0)) << what << " " << Str(S);
+        // Only crossed polarizers put S0 at noise level on this grid.
+        ASSERT_EQ(S[0] <= 1e-12 * incidentS0, crossed) << what << " " << Str(S);
+        if (crossed) {
+            ++extinguished;
+            // The square root of noise, no more (0.00 in a readout); no phase at all.
+            EXPECT_LE(Ex * Ex, 1e-12 * incidentS0) << what << " " << Str(S);
+            EXPECT_LE(Ey * Ey, 1e-12 * incidentS0) << what << " " << Str(S);
+            EXPECT_EQ(bits(phase), bits(0.0)) << what << " " << Str(S);
+            return;
+        }
+        ++lit;
+        double ownEx = 0, ownEy = 0, ownPhase = 0;
+        try {
+            StokesToField(S, ownEx, ownEy, ownPhase);
+        } catch (const Runtime::EInvalidOp&) {
+            ADD_FAILURE() << "light that gets through raises against its own S0: " << what << " " << Str(S);
+            return;
+        }
+        EXPECT_EQ(bits(Ex), bits(ownEx)) << what << " " << Str(S);
+        EXPECT_EQ(bits(Ey), bits(ownEy)) << what << " " << Str(S);
+        EXPECT_EQ(bits(phase), bits(ownPhase)) << what << " " << Str(S);
+    };
+
+    for (const auto& f : fields)
+        for (int phaseDeg = -180; phaseDeg <= 180; phaseDeg += 15) {
+            const TStokesVector in = FieldToStokes(f.Ex, f.Ey, DegToRad(phaseDeg));
+            for (const auto& [angle, P] : polarizers) {
+                // Linear light at psi from x is crossed by a polarizer at psi + 90
+                // (mod 180); elliptical light never is.
+                const bool linear = f.Ex == 0 || f.Ey == 0 || phaseDeg % 180 == 0;
+                const double psi = 0.5 *
+                                   std::atan2(2 * f.Ex * f.Ey * std::cos(phaseDeg * std::numbers::pi / 180),
+                                              f.Ex * f.Ex - f.Ey * f.Ey) *
+                                   180 / std::numbers::pi;
+                const bool crossed = linear && std::fabs(std::remainder(angle - psi - 90, 180.0)) < 1e-9;
+                const std::string what = "field " + std::to_string(f.Ex) + ", " + std::to_string(f.Ey) +
+                                         " phase " + std::to_string(phaseDeg) + " polarizer " +
+                                         std::to_string(angle);
+                TStokesVector afterPolarizer{};
+                MatVec(P, in, afterPolarizer);
+                check(afterPolarizer, in[0], crossed, what);
+                for (const auto& [name, W] : retarders) {
+                    TStokesVector out = afterPolarizer;
+                    MatVec(W, out, out);
+                    check(out, in[0], crossed, what + ", " + name);
+                }
+            }
+        }
+    // The grid holds both kinds of run.
+    EXPECT_GT(extinguished, 0);
+    EXPECT_GT(lit, 0);
 }
 
 TEST(StokesToField, NotANumberGivesPhaseZeroWithoutError)

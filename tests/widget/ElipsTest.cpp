@@ -174,6 +174,20 @@ TEST_F(ElipsTest, ExperimentReadouts)
         {"polarizer then retarder, start-up values", &TElips::btPolRetClick, "1", "1", "0", "45", "90", "90",
          Fixed({"2.00", "0.00", "2.00", "0.00"}), Fixed({"2.00", "0.00", "0.00", "2.00"}),
          Fixed({"1.00", "1.00", "90.00"}), "+ Polarizador + Retardador ->"},
+        // Light along y through a crossed polarizer, alone or then a retarder:
+        // no light at all, and no phase.
+        {"crossed polarizer, light along y", &TElips::btPolarClick, "0", "3", "30", "360", "90", "45",
+         Fixed({"9.00", "-9.00", "0.00", "0.00"}), Fixed({"0.00", "0.00", "0.00", "0.00"}),
+         Fixed({"0.00", "0.00", "0.00"}), "+ Polarizador --->"},
+        {"crossed, then a quarter-wave plate at 45", &TElips::btPolRetClick, "0", "3", "30", "360", "90",
+         "45", Fixed({"9.00", "-9.00", "0.00", "0.00"}), Fixed({"0.00", "0.00", "0.00", "0.00"}),
+         Fixed({"0.00", "0.00", "0.00"}), "+ Polarizador + Retardador ->"},
+        {"crossed, then a quarter-wave plate at 0", &TElips::btPolRetClick, "0", "3", "30", "-360", "90", "0",
+         Fixed({"9.00", "-9.00", "0.00", "0.00"}), Fixed({"0.00", "0.00", "0.00", "0.00"}),
+         Fixed({"0.00", "0.00", "0.00"}), "+ Polarizador + Retardador ->"},
+        {"crossed, then a half-wave plate", &TElips::btPolRetClick, "0", "3", "30", "-180", "180", "0",
+         Fixed({"9.00", "-9.00", "0.00", "0.00"}), Fixed({"0.00", "0.00", "0.00", "0.00"}),
+         Fixed({"0.00", "0.00", "0.00"}), "+ Polarizador + Retardador ->"},
     };
     for (const ReadoutCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -192,6 +206,34 @@ TEST_F(ElipsTest, ExperimentReadouts)
         EXPECT_TRUE(w->Timer1->Enabled());
         EXPECT_TRUE(w->Animating);
     }
+}
+
+// The light a crossed polarizer lets through is rounding noise; the output
+// panel animates no field while the input one goes on.
+TEST_F(ElipsTest, ExtinguishedLightIsAnimatedAsNoField)
+{
+    Type(w->edEx, "0");
+    Type(w->edEy, "3");
+    Type(w->edFase, "30");
+    Type(w->edAngPol, "360");
+    Type(w->edRetar, "90");
+    Type(w->edAngRet, "45");
+    w->btPolRet->click();
+    ASSERT_TRUE(WidgetTest::Errors().empty()) << WidgetTest::Errors().front().toStdString();
+    EXPECT_EQ(w->PhaseOut, 0.0);
+    EXPECT_TRUE(w->Timer1->Enabled());
+    ASSERT_TRUE(w->Animating);
+    int inputMoved = 0;
+    for (int i = 0; i < 60; ++i) {
+        Tick();
+        EXPECT_EQ(w->LastOutX, 0) << i;
+        EXPECT_EQ(w->LastOutY, 0) << i;
+        inputMoved += w->LastInY != 0;
+    }
+    EXPECT_GT(inputMoved, 50);
+    EXPECT_TRUE(WidgetTest::Errors().empty());
+    const auto green = GreenInPanel(w->Layout.OutCenterX, w->Layout.OutCenterY);
+    EXPECT_EQ(green, (std::vector<std::pair<int, int>>{{0, 0}})) << "the tip stays at the centre";
 }
 
 TEST_F(ElipsTest, PhaseStaysInRadiansForTheAnimation)
