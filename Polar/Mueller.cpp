@@ -156,6 +156,10 @@ void StokesToField(const TStokesVector& stokes, double& Ex, double& Ey, double& 
         const double intensity = std::fabs(reference) > std::fabs(S0) ? std::fabs(reference) : std::fabs(S0);
         Ex = Amplitude((Extended(S0) + S[1]) * 0.5L, intensity);
         Ey = Amplitude((Extended(S0) - S[1]) * 0.5L, intensity);
+        // Light the elements put out is no field at all, not the square roots
+        // of its noise (a clearly negative half-sum has raised above).
+        if (reference != 0 && std::fabs(S0) <= NoiseFraction * std::fabs(reference))
+            Ex = Ey = 0;
 
         double delta = 0;
         if (!std::isnan(S[2]) && !std::isnan(S[3])) {

@@ -59,4 +59,6 @@ TStokesVector FieldToStokes(double Ex, double Ey, double phase);
 // The reference intensity is |reference| or |S0|, whichever is larger. Pass
 // the S0 of the light that entered the elements: when a polarizer extinguishes
 // the light, the S0 that comes out is noise itself and cannot measure noise.
+// An S0 of at most 1e-12 times a given reference is light put out: both
+// amplitudes are 0.
 void StokesToField(const TStokesVector& S, double& Ex, double& Ey, double& Phase, double reference = 0);

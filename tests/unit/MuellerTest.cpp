@@ -402,12 +402,12 @@ TEST(StokesToField, NoiseIsJudgedAgainstTheReferenceIntensity)
         Field expected;
         double phaseDegAgainstOwnS0; // or ownRaises
     } cases[] = {
-        {"crossed, retarder", crossedThenRetarder, 9, {0, 1.2286985e-24, 0}, ownRaises},
-        {"negative reference", crossedThenRetarder, -9, {0, 1.2286985e-24, 0}, ownRaises},
+        {"crossed, retarder", crossedThenRetarder, 9, {0, 0, 0}, ownRaises},
+        {"negative reference", crossedThenRetarder, -9, {0, 0, 0}, ownRaises},
         {"crossed, half-wave plate", {0, 0, -4.93038e-32, -6.03797e-48}, 9, {0, 0, 0}, 180},
         {"crossed, quarter-wave plate at 0", {0, 0, 3.01899e-48, -4.93038e-32}, 9, {0, 0, 0}, -90},
-        {"residues of a tiny S0", {1e-30, 0, -1e-31, -1e-31}, 1, {7.0710678e-16, 7.0710678e-16, 0}, -135},
-        {"within the margin of 1", {0, 1.9e-12, 0, 0}, 1, {9.7467943e-7, 0, 0}, ownRaises},
+        {"residues of a tiny S0", {1e-30, 0, -1e-31, -1e-31}, 1, {0, 0, 0}, -135},
+        {"within the margin of 1", {0, 1.9e-12, 0, 0}, 1, {0, 0, 0}, ownRaises},
         // A reference below the vector's own S0 judges by S0, as without one.
         {"y noise, smaller reference", {0.1, above, 0, 0}, 1e-300, {0.31622777, 0, 0}, 0},
         {"x noise, smaller reference", {0.1, -above, 0, 0}, -1e-300, {0, 0.31622777, 0}, 0},
@@ -457,9 +457,9 @@ TEST(StokesToField, ExperimentGridAgainstTheIncidentLight)
         ASSERT_EQ(S[0] <= 1e-12 * incidentS0, crossed) << what << " " << Str(S);
         if (crossed) {
             ++extinguished;
-            // The square root of noise, no more (0.00 in a readout); no phase at all.
-            EXPECT_LE(Ex * Ex, 1e-12 * incidentS0) << what << " " << Str(S);
-            EXPECT_LE(Ey * Ey, 1e-12 * incidentS0) << what << " " << Str(S);
+            // No field and no phase at all.
+            EXPECT_EQ(bits(Ex), bits(0.0)) << what << " " << Str(S);
+            EXPECT_EQ(bits(Ey), bits(0.0)) << what << " " << Str(S);
             EXPECT_EQ(bits(phase), bits(0.0)) << what << " " << Str(S);
             return;
         }
