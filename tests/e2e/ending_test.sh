@@ -21,10 +21,11 @@
 # All 25 pairs of states run, each ended once. The way goes round the pairs in
 # order (case i ends by way i mod 3): the fault this guards against depends on
 # which windows exist and are shown when the launcher closes, not on how the close
-# began (the three ways meet in the launcher's close), and with five states a row
-# and a column every way meets every state of each window at least once. All 75
-# pairs and ways would cost three times as long in both build trees for no other
-# path. Three more cases are busy states: the ellipsometer animating, a lens drag
+# began (the three ways meet in the launcher's close; when exit waited on the other
+# windows, each pair with both of them shown failed by all three ways alike), and
+# with five states a row and a column every way meets every state of each window at
+# least once. All 75 pairs and ways would take three times as long, in both build
+# trees, for no other path. Three more cases are busy states: the ellipsometer animating, a lens drag
 # in progress (button held over the bench) when the window manager closes the
 # launcher, and an error box that was shown and dismissed.
 #
@@ -44,6 +45,9 @@ elips_title='^Simulación de Elipsómetro     ZOLT Ver. 2002$'
 states=(never open hidden minimised covering)
 ways=(fin altf wm)
 
+# xdotool's --sync waits for the window manager without end; a state it never reaches
+# fails the check that follows instead of hanging the test.
+xsync() { timeout 5 xdotool "$@" || true; }
 running() { local s; s=$(ps -o stat= -p "$1" || true); [[ -n $s && $s != Z* ]]; }
 hex() { printf '0x%x' "$1"; }
 # Window ids from bottom to top, as the window manager stacks them.
@@ -79,11 +83,11 @@ start_program() {
   ppl=$(wait_window "$launcher_title") || fail "no launcher"
   lens="" elips=""
   # To the right, so that a window can cover its pictures and stay on the screen.
-  xdotool windowmove --sync "$ppl" 800 400
+  xsync windowmove --sync "$ppl" 800 400
   sleep 0.2
 }
 
-to_front() { xdotool windowactivate --sync "$1" 2>/dev/null || true; sleep 0.2; }
+to_front() { xsync windowactivate --sync "$1" 2>/dev/null; sleep 0.2; }
 
 open_window() { # open_window lens|elips: a click on its picture in the launcher
   to_front "$ppl"
@@ -112,7 +116,7 @@ cover() { # cover WINDOW: in front of the launcher, over its pictures, its right
   read -r px py pw ph < <(box "$ppl")
   read -r _ _ w h < <(box "$1")
   to_front "$1"
-  xdotool windowmove --sync "$1" $((px + 300 - w)) $((py + 120 - h / 2))
+  xsync windowmove --sync "$1" $((px + 300 - w)) $((py + 120 - h / 2))
   sleep 0.3
 }
 
@@ -131,7 +135,7 @@ set_up() {
   done
   for name in lens elips; do
     [ "$name" = lens ] && { state=$1 id=$lens; } || { state=$2 id=$elips; }
-    [ "$state" = minimised ] && xdotool windowminimize --sync "$id"
+    [ "$state" = minimised ] && xsync windowminimize --sync "$id"
   done
   return 0
 }
@@ -160,7 +164,7 @@ end_by() {
   case $1 in
     fin) xdotool mousemove --window "$ppl" 364 224 click 1 ;;
     altf)
-      xdotool windowfocus --sync "$ppl"
+      xsync windowfocus --sync "$ppl"
       sleep 0.2
       xdotool key alt+f
       ;;
@@ -240,7 +244,7 @@ error_dismissed() {
   xdotool mousemove --window "$elips" 84 42 click 1 key ctrl+a type 'abc'
   xdotool mousemove --window "$elips" 248 116 click 1
   box_id=$(wait_window '^optica$') || fail "no error box"
-  xdotool windowactivate --sync "$box_id" 2>/dev/null || true
+  xsync windowactivate --sync "$box_id" 2>/dev/null
   xdotool key Return
   wait_gone '^optica$' || fail "the error box did not close on Return"
   running $app || fail "the program ended with the error box"
