@@ -112,38 +112,32 @@ hide_window() {
 }
 
 cover() { # cover WINDOW: in front of the launcher, over its pictures, its right edge left of "&Fin"
-  local px py pw ph w h
-  read -r px py pw ph < <(box "$ppl")
+  local px py w h
+  read -r px py _ _ < <(box "$ppl")
   read -r _ _ w h < <(box "$1")
   to_front "$1"
   xsync windowmove --sync "$1" $((px + 300 - w)) $((py + 120 - h / 2))
   sleep 0.3
 }
 
-# set_up LENS_STATE ELIPS_STATE: opens what the states need, then arranges them.
+# set_up LENS_STATE ELIPS_STATE: opens what the states need (each window hidden again
+# before the next opens over it), then arranges them.
 set_up() {
-  local name state id
-  for name in lens elips; do
-    [ "$name" = lens ] && state=$1 || state=$2
-    [ "$state" = never ] || open_window $name
-    [ "$state" = hidden ] && hide_window $name
-  done
+  [ "$1" = never ] || open_window lens
+  [ "$1" != hidden ] || hide_window lens
+  [ "$2" = never ] || open_window elips
+  [ "$2" != hidden ] || hide_window elips
   to_front "$ppl"
-  for name in lens elips; do
-    [ "$name" = lens ] && { state=$1 id=$lens; } || { state=$2 id=$elips; }
-    [ "$state" = covering ] && cover "$id"
-  done
-  for name in lens elips; do
-    [ "$name" = lens ] && { state=$1 id=$lens; } || { state=$2 id=$elips; }
-    [ "$state" = minimised ] && xsync windowminimize --sync "$id"
-  done
-  return 0
+  [ "$1" != covering ] || cover "$lens"
+  [ "$2" != covering ] || cover "$elips"
+  [ "$1" != minimised ] || xsync windowminimize --sync "$lens"
+  [ "$2" != minimised ] || xsync windowminimize --sync "$elips"
 }
 
 # check_state NAME STATE TITLE ID: the window really is as the case says.
 check_state() {
-  local px py pw ph
-  read -r px py pw ph < <(box "$ppl")
+  local px py
+  read -r px py _ _ < <(box "$ppl")
   case $2 in
     never | hidden) ! visible "$3" || fail "the $1 window is shown" ;;
     minimised) minimised "$4" || fail "the $1 window is not minimised" ;;

@@ -35,7 +35,7 @@ grep -qx 'BUILD_TESTING:BOOL=OFF' "$build/CMakeCache.txt" || fail "the run tree 
 [ ! -e "$build/tests" ] || fail "the run tree has the tests in it"
 built=$(find "$build" -type f -executable -newer "$build/CMakeCache.txt" ! -name '*.sh' ! -path '*/CMakeFiles/*' |
   sed "s|^$build/||" | sort)
-[ "$built" = Test/optica ] || fail "the run build made more than the program: $(echo $built)"
+[ "$built" = Test/optica ] || fail "the run build made more than the program: ${built//$'\n'/ }"
 
 wmctrl -i -c "$ppl"
 for _ in $(seq 60); do running $app || break; sleep 0.05; done
@@ -80,12 +80,14 @@ done < <(comm -23 "$x_work/files" "$x_work/owned")
 [ ${#unowned[@]} -eq 0 ] || fail "files the build used that no package owns: ${unowned[*]:0:5}"
 sort -u "$x_work/owners" -o "$x_work/owners"
 
-run_list=$(sed -n '/^run_pkgs=(/,/)/p' "$top/scripts/setup.sh" | sed 's/run_pkgs=(//; s/).*//' | tr -s ' ' '\n' | grep .)
+# The lists as setup.sh builds them: its lines up to where it acts on them.
+run_list=$(bash -c 'source <(sed "/^case /,\$d" "$1"); echo "${run_pkgs[@]}"' _ "$top/scripts/setup.sh")
+[ -n "$run_list" ] || fail "no run list in scripts/setup.sh"
 # shellcheck disable=SC2086
 apt-cache depends --recurse --installed --no-recommends --no-suggests --no-conflicts --no-breaks \
   --no-replaces --no-enhances $run_list 2>/dev/null | grep -v '^ ' | tr -d '<>' | sed 's/:.*//' |
   sort -u >"$x_work/closure"
 missing=$(comm -23 "$x_work/owners" "$x_work/closure")
-[ -z "$missing" ] || fail "the run build needs packages that the run list of scripts/setup.sh does not bring: $(echo $missing)"
+[ -z "$missing" ] || fail "the run build needs packages that the run list of scripts/setup.sh does not bring: ${missing//$'\n'/ }"
 echo "run_only_test: $(wc -l <"$x_work/files") files from $(wc -l <"$x_work/owners") packages, all brought by the run list"
 echo "run_only_test: passed"
