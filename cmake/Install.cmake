@@ -1,5 +1,6 @@
 # Install rules and the Debian package: the program, its menu entry, its AppStream
-# metadata and its icon in the hicolor theme. `cmake --install build --prefix DIR`, `cd build && cpack -G DEB`.
+# metadata and its icon in the hicolor theme.
+# `cmake --install build --prefix DIR`, `cd build && cpack -G DEB`.
 include(GNUInstallDirs)
 
 # Installing and packaging take the tree as built (build first: scripts/build.sh);
