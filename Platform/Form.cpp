@@ -361,7 +361,10 @@ void TForm::closeEvent(QCloseEvent* e)
         TApplication::Instance().Dispatch(onClose_);
     if (TApplication::Instance().MainForm() == this) {
         e->accept();
-        QCoreApplication::quit();
+        // Not quit(): Qt 6 turns it into a close of every window and gives up
+        // at the first that refuses, and the experiment windows refuse (they
+        // hide). exit() ends the loop whatever the other windows do.
+        QCoreApplication::exit(0);
     } else {
         // Hidden, not closed: Qt would destroy the native window on close,
         // and the window is meant to come back as it was.

@@ -1,5 +1,6 @@
-# Install rules and the Debian package: the program, its menu entry and its icon in
-# the hicolor theme. `cmake --install build --prefix DIR`, `cd build && cpack -G DEB`.
+# Install rules and the Debian package: the program, its menu entry, its AppStream
+# metadata and its icon in the hicolor theme.
+# `cmake --install build --prefix DIR`, `cd build && cpack -G DEB`.
 include(GNUInstallDirs)
 
 # Installing and packaging take the tree as built (build first: scripts/build.sh);
@@ -11,6 +12,9 @@ install(TARGETS optica RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/optica.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# What software centres show of the program (AppStream), beside the menu entry.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.optica.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 set(_optica_icons ${PROJECT_SOURCE_DIR}/resources/icons)
 set(_optica_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

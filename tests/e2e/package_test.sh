@@ -15,7 +15,7 @@ note() { echo "package_test: $*" >&2; }
 [ $# -eq 1 ] || fail "usage: $0 BUILD_DIR"
 build=$(cd "$1" && pwd)
 [ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (configure it with cmake first)"
-for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth xdotool wmctrl xprop; do
+for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth xdotool wmctrl xprop appstreamcli; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test)"
 done
 
@@ -61,6 +61,17 @@ dpkg-deb -x "$deb" "$root"
 [ -x "$root/usr/bin/optica" ] || fail "no executable usr/bin/optica in the package"
 cmp -s "$root/usr/share/applications/optica.desktop" "$top/packaging/optica.desktop" ||
   fail "usr/share/applications/optica.desktop is missing or differs from packaging/optica.desktop"
+# The AppStream metadata beside the menu entry: valid with the installed tree (its
+# launchable is the menu entry there; no network: the screenshots are not fetched),
+# and its newest release is this package's version.
+metainfo=$root/usr/share/metainfo/org.example.optica.metainfo.xml
+cmp -s "$metainfo" "$top/packaging/org.example.optica.metainfo.xml" ||
+  fail "usr/share/metainfo/org.example.optica.metainfo.xml is missing or differs from packaging/"
+appstreamcli validate-tree --no-net --strict --pedantic "$root/usr" >"$work/appstream.log" 2>&1 ||
+  { cat "$work/appstream.log" >&2; fail "appstreamcli validate-tree found problems in the installed tree"; }
+release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
+[ "$release" = "$(dpkg-deb -f "$deb" Version)" ] ||
+  fail "the metadata's newest release is '$release', the package is $(dpkg-deb -f "$deb" Version)"
 theme=$root/usr/share/icons/hicolor
 grep -q '<svg' "$theme/scalable/apps/optica.svg" 2>/dev/null || fail "no scalable/apps/optica.svg icon"
 for size in 16 32 48 64 128 256; do

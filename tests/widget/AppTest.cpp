@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -142,4 +143,23 @@ TEST_F(App, ExperimentWindowsHideOnCloseAndKeepTheirState)
     WidgetTest::Settle();
     EXPECT_FALSE(Elips->isVisible());
     EXPECT_EQ(Elips->etS0e->Caption(), "    2.00");
+}
+
+// Qt's quit() asks every window to close and gives up at the first that refuses;
+// an experiment window refuses (it hides instead), so with both open the loop
+// went on. The launcher's close must end the loop whatever the others do.
+TEST_F(App, ClosingTheLauncherEndsTheLoopWithBothExperimentWindowsOpen)
+{
+    Ppl->Show();
+    Ppl->sbLenteClick();
+    Ppl->sbPolarClick();
+    WidgetTest::Settle();
+    ASSERT_TRUE(Lens->isVisible() && Elips->isVisible());
+    QTimer::singleShot(0, Ppl, [] { Ppl->Close(); });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(3000);
+    EXPECT_EQ(QCoreApplication::exec(), 0) << "the event loop did not end on the launcher's close";
+    EXPECT_FALSE(Ppl->isVisible());
 }
