@@ -95,12 +95,11 @@ void TLens::DrawBench()
 void TLens::DrawAxes()
 {
     Platform::TCanvas& c = Canvas();
-    const int32_t x = Bench.BenchX0 + Runtime::RoundPixel(Bench.BenchW / 2.0L);
-    c.MoveTo(x, Bench.BenchY0);
-    c.LineTo(x, Bench.BenchY0 - Bench.BenchH);
-    const int32_t y = Bench.BenchY0 - Runtime::RoundPixel(Bench.BenchH / 2.0L);
-    c.MoveTo(Bench.BenchX0, y);
-    c.LineTo(Bench.BenchX0 + Bench.BenchW, y);
+    const TPoint centre = Bench.Centre();
+    c.MoveTo(centre.X, Bench.BenchY0);
+    c.LineTo(centre.X, Bench.BenchY0 - Bench.BenchH);
+    c.MoveTo(Bench.BenchX0, centre.Y);
+    c.LineTo(Bench.BenchX0 + Bench.BenchW, centre.Y);
 }
 
 // The focal ticks with the current pen, then the lens outline in blue.

@@ -34,10 +34,16 @@ void TLensBench::ComputeLayout(int32_t clientW, int32_t clientH)
     BenchH = Scaled(clientH, 0.4);
 }
 
+TPoint TLensBench::Centre() const
+{
+    return {Add(BenchX0, Half(BenchW)), Add(BenchY0, -int64_t(Half(BenchH)))};
+}
+
 void TLensBench::DefineFocus(int32_t x)
 {
-    LensX = Add(BenchX0, Half(BenchW));
-    AxisY = Add(BenchY0, -int64_t(Half(BenchH)));
+    const TPoint centre = Centre();
+    LensX = centre.X;
+    AxisY = centre.Y;
     FocusX = x;
     FocalDist = Add(x, -int64_t(LensX));
     AwaitingFocus = false;

@@ -55,8 +55,10 @@ struct TLensBench {
 
     // Lays the bench out for the client size; the lens values stay.
     void ComputeLayout(int32_t clientW, int32_t clientH);
-    // The press at client x puts the lens at the middle of the bench, the
-    // axis at its half height and the focus at (x, AxisY).
+    // The middle of the present layout: x of the lens plane, y of the axis.
+    TPoint Centre() const;
+    // The press at client x puts the lens and the axis at Centre() and the
+    // focus at (x, AxisY).
     void DefineFocus(int32_t x);
     // The object tip at (X, Y) and its thin-lens image; stores ObjHeight.
     TImageResult ImageOf(int32_t X, int32_t Y);

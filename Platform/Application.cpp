@@ -8,8 +8,7 @@
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
-
-#include <cassert>
+#include <QtGlobal>
 
 namespace Platform {
 
@@ -19,7 +18,10 @@ TApplication* instance = nullptr;
 
 TApplication::TApplication()
 {
-    assert(!instance);
+    // Checked in every build type (release builds define NDEBUG): a second
+    // application would take the windows' registry from the first.
+    if (instance)
+        qFatal("TApplication: a second application object was created; a program has one");
     instance = this;
     // The layouts name Windows faces; these are the metric-compatible ones here.
     QFont::insertSubstitution("Arial", "Liberation Sans");
@@ -41,7 +43,8 @@ TApplication::~TApplication()
 
 TApplication& TApplication::Instance()
 {
-    assert(instance);
+    if (!instance)
+        qFatal("TApplication::Instance(): there is no application object; create a TApplication first");
     return *instance;
 }
 

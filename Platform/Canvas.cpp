@@ -1,6 +1,7 @@
 #include "Platform/Canvas.h"
 
 #include "Platform/Runtime/Convert.h"
+#include "Platform/Runtime/Target.h"
 
 #include <algorithm>
 #include <cmath>

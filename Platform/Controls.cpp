@@ -98,17 +98,9 @@ void TLabel::SetCaption(const QString& caption)
     if (extent_ != size())
         resize(extent_);
     if (form_) {
-        const QRect after = geometry();
         // Both extents share the top left corner and the height: the wider
-        // one holds the other and one platform paint covers both.
-        if (after.contains(before))
-            form_->PlatformPaint(after);
-        else if (before.contains(after))
-            form_->PlatformPaint(before);
-        else {
-            form_->PlatformPaint(before);
-            form_->PlatformPaint(after);
-        }
+        // one holds the other, and one platform paint covers both.
+        form_->PlatformPaint(before.united(geometry()));
     } else {
         update();
     }

@@ -66,6 +66,18 @@ void ApplyFont(QWidget* w, const TFontSpec& font)
     w->setPalette(p);
 }
 
+// The handler registered under the name a layout gives.
+template <class THandler>
+const THandler& Named(const std::map<std::string, THandler>& handlers, const QString& name,
+                      const QString& layout)
+{
+    const auto it = handlers.find(name.toStdString());
+    if (it == handlers.end())
+        LayoutError(layout,
+                    QString("the layout names the handler '%1', which this window does not have").arg(name));
+    return it->second;
+}
+
 TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 {
     TShiftState s = 0;
@@ -103,13 +115,12 @@ void TForm::Handle(const std::string& name, TMouseMoveEvent handler)
     mouseMove_[name] = std::move(handler);
 }
 
-TNotifyEvent TForm::NotifyHandler(const QString& name) const
+TNotifyEvent TForm::Dispatcher(const QJsonObject& events, const char* event) const
 {
-    const auto it = notify_.find(name.toStdString());
-    if (it == notify_.end())
-        LayoutError(layoutPath_,
-                    QString("the layout names the handler '%1', which this window does not have").arg(name));
-    return it->second;
+    if (!events.contains(event))
+        return {};
+    TNotifyEvent handler = Named(notify_, events[event].toString(), layoutPath_);
+    return [handler] { TApplication::Instance().Dispatch(handler); };
 }
 
 QColor TForm::FaceColor() const { return QApplication::palette().color(QPalette::Window); }
@@ -136,26 +147,17 @@ void TForm::Build()
         const QString event = it.key();
         const QString name = it.value().toString();
         if (event == "OnCreate")
-            onCreate_ = NotifyHandler(name);
+            onCreate_ = Named(notify_, name, layoutPath_);
         else if (event == "OnClose")
-            onClose_ = NotifyHandler(name);
-        else if (event == "OnMouseDown" || event == "OnMouseUp") {
-            const auto h = mouse_.find(name.toStdString());
-            if (h == mouse_.end())
-                LayoutError(
-                    layoutPath_,
-                    QString("the layout names the handler '%1', which this window does not have").arg(name));
-            (event == "OnMouseDown" ? onMouseDown_ : onMouseUp_) = h->second;
-        } else if (event == "OnMouseMove") {
-            const auto h = mouseMove_.find(name.toStdString());
-            if (h == mouseMove_.end())
-                LayoutError(
-                    layoutPath_,
-                    QString("the layout names the handler '%1', which this window does not have").arg(name));
-            onMouseMove_ = h->second;
-        } else {
+            onClose_ = Named(notify_, name, layoutPath_);
+        else if (event == "OnMouseDown")
+            onMouseDown_ = Named(mouse_, name, layoutPath_);
+        else if (event == "OnMouseUp")
+            onMouseUp_ = Named(mouse_, name, layoutPath_);
+        else if (event == "OnMouseMove")
+            onMouseMove_ = Named(mouseMove_, name, layoutPath_);
+        else
             LayoutError(layoutPath_, QString("unknown window event '%1'").arg(event));
-        }
     }
 
     const QSize client(designed_.width() - DesignFrameW, designed_.height() - DesignFrameH);
@@ -210,10 +212,8 @@ QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent
             button->setGeometry(rect);
             button->setAutoDefault(false);
             ApplyFont(button, font);
-            if (events.contains("OnClick")) {
-                TNotifyEvent h = NotifyHandler(events["OnClick"].toString());
-                connect(button, &QPushButton::clicked, this, [h] { TApplication::Instance().Dispatch(h); });
-            }
+            if (TNotifyEvent click = Dispatcher(events, "OnClick"))
+                connect(button, &QPushButton::clicked, this, click);
             widget = button;
             focusables.push_back(button);
         } else if (kind == "SpeedButton") {
@@ -222,10 +222,8 @@ QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent
             const QPixmap picture = ReadPicture(c["picture"].toString());
             button->setIcon(QIcon(picture));
             button->setIconSize(picture.size());
-            if (events.contains("OnClick")) {
-                TNotifyEvent h = NotifyHandler(events["OnClick"].toString());
-                connect(button, &QToolButton::clicked, this, [h] { TApplication::Instance().Dispatch(h); });
-            }
+            if (TNotifyEvent click = Dispatcher(events, "OnClick"))
+                connect(button, &QToolButton::clicked, this, click);
             widget = button;
         } else if (kind == "GroupBox") {
             auto* box = new TGroupBox(c["caption"].toString(), parent);
@@ -239,10 +237,7 @@ QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent
             auto* timer = new TTimer(this);
             timer->setObjectName(name);
             timer->SetInterval(c["interval"].toInt(100));
-            if (events.contains("OnTimer")) {
-                TNotifyEvent h = NotifyHandler(events["OnTimer"].toString());
-                timer->OnTimer = [h] { TApplication::Instance().Dispatch(h); };
-            }
+            timer->OnTimer = Dispatcher(events, "OnTimer");
             timer->SetEnabled(c["enabled"].toBool(false));
             continue;
         } else {

@@ -94,7 +94,9 @@ private:
     // Creates the controls under parent; returns its focus chain.
     QList<QWidget*> BuildControls(const class QJsonArray& controls, QWidget* parent,
                                   const TFontSpec& parentFont);
-    TNotifyEvent NotifyHandler(const QString& name) const;
+    // The handler the layout binds to event (such as "OnClick"), run through
+    // the application's guard; empty when the layout binds none.
+    TNotifyEvent Dispatcher(const class QJsonObject& events, const char* event) const;
     void MouseEvent(QMouseEvent* e, bool press);
 
     QString layoutPath_;

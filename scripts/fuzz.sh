@@ -7,6 +7,8 @@
 # tests/fuzz/corpus/TARGET) and any crash-* input; replay one with
 #   WORKDIR/fuzz_TARGET WORKDIR/crash-...
 # FUZZ_SEED fixes libFuzzer's random seed (0: a new one each run).
+# The build uses the tree's warnings (cmake/warnings.txt) as errors;
+# FUZZ_WERROR=0 leaves them warnings (a newer clang may find more).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:?usage: $0 text|format SECONDS [WORKDIR]}
@@ -26,10 +28,12 @@ fi
 mkdir -p "$work/corpus-$target"
 binary=$work/fuzz_$target
 sources=("$top/tests/fuzz/$source" "$top/Platform/Runtime/Convert.cpp" "$top/Platform/Runtime/FloatError.cpp")
-# Rebuild when any source or header is newer than the binary.
-if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$top/tests/fuzz/FuzzCheck.h" \
-      "$top/Platform/Runtime/Convert.h" "$top/Platform/Runtime/FloatError.h" -newer "$binary")" ]; then
-  "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer -Wall -Wextra \
+mapfile -t warnings <"$top/cmake/warnings.txt"
+[ "${FUZZ_WERROR:-1}" = 0 ] || warnings+=(-Werror)
+# Rebuild when any source, header, flag or this script is newer than the binary.
+if [ ! -x "$binary" ] || [ -n "$(find "${sources[@]}" "$top"/tests/fuzz/FuzzCheck.h \
+      "$top"/Platform/Runtime/*.h "$top/cmake/warnings.txt" "$0" -newer "$binary")" ]; then
+  "$cxx" -std=c++20 -O1 -g -fno-omit-frame-pointer "${warnings[@]}" \
     -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
     -I"$top" "${sources[@]}" -o "$binary.tmp.$$"
   mv "$binary.tmp.$$" "$binary"

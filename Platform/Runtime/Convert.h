@@ -2,6 +2,8 @@
 // single rounding rule for every float-to-pixel step.
 #pragma once
 
+#include "Platform/Runtime/Target.h"
+
 #include <cstdint>
 #include <string>
 

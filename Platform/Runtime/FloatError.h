@@ -3,6 +3,8 @@
 // Message() in the error report.
 #pragma once
 
+#include "Platform/Runtime/Target.h"
+
 #include <stdexcept>
 #include <string>
 #include <type_traits>

@@ -19,20 +19,11 @@ for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth x
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test)"
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/optica-package-test.XXXXXXXX")
-chmod 700 "$work"
-pids=()
+# A private scratch folder; processes started with `track` end with it.
+source "$here/xsession.sh"
+work=$x_work
 installed=""
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill -TERM "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  if [ -n "$installed" ]; then dpkg -r optica >/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_x; if [ -n "$installed" ]; then dpkg -r optica >/dev/null || true; fi' EXIT
 
 # 1. Build the package.
 cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
@@ -115,7 +106,7 @@ cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
 echo "add :0 MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
 Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 1024x768x24 \
   3>"$work/display" >"$work/Xvfb.log" 2>&1 &
-pids+=($!)
+track $!
 for _ in $(seq 100); do
   [ -s "$work/display" ] && break
   sleep 0.1
@@ -128,7 +119,7 @@ echo "add $DISPLAY MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" sourc
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
+track $!
 # A window mapped while openbox is still starting can stay unmanaged and unmapped.
 for _ in $(seq 100); do
   [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
@@ -139,7 +130,7 @@ done
 cd "$work"
 "$program" >"$work/optica.log" 2>&1 &
 app=$!
-pids+=("$app")
+track "$app"
 # (Polled: xdotool's own --sync search can miss a window that is renamed after mapping.)
 window=""
 for _ in $(seq 150); do

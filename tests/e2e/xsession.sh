@@ -1,5 +1,7 @@
-# Sourced by the end-to-end scripts: a private X server with a window manager,
-# torn down on exit. Sets DISPLAY; processes started with `track` are ended too.
+# Sourced by the end-to-end scripts and scripts/bench.sh: a private scratch
+# folder ($x_work) and, with start_x, a private X server with a window manager.
+# On exit the processes started with `track` end, newest first, and the folder
+# goes. start_x sets DISPLAY.
 #   source xsession.sh; start_x; track $!
 
 x_pids=()

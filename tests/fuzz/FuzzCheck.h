@@ -12,7 +12,8 @@ namespace FuzzCheck {
 inline std::string Shown(const std::string& s)
 {
     std::string out;
-    for (unsigned char c : s) {
+    for (const char ch : s) {
+        const auto c = static_cast<unsigned char>(ch);
         if (c >= 0x20 && c < 0x7f && c != '\\') {
             out += static_cast<char>(c);
         } else {

@@ -53,7 +53,7 @@ long double Value(int mode, Input& in)
 {
     switch (mode) {
     case 0:
-        return in.Take<double>();
+        return static_cast<long double>(in.Take<double>());
     case 1: {
         const int64_t m = in.Take<int64_t>();
         // Mostly moderate scales, now and then the whole extended range.
@@ -118,13 +118,13 @@ std::string Expected(long double v, char sep)
     frac += "000";
     std::string kept = whole + frac.substr(0, 2);
     if (frac[2] >= '5') {
-        int k = static_cast<int>(kept.size()) - 1;
-        for (; k >= 0 && kept[k] == '9'; --k)
-            kept[k] = '0';
-        if (k < 0)
+        std::size_t k = kept.size();
+        for (; k > 0 && kept[k - 1] == '9'; --k)
+            kept[k - 1] = '0';
+        if (k == 0)
             kept.insert(0, "1");
         else
-            ++kept[k];
+            ++kept[k - 1];
     }
     const bool zero = kept.find_first_not_of('0') == std::string::npos;
     std::string w = kept.substr(0, kept.size() - 2);

@@ -77,12 +77,13 @@ TEST(LensBenchLayout, StartsZeroedAndLeavesTheLensAlone)
     b.DefineFocus(450);
     EXPECT_FALSE(b.AwaitingFocus);
 
-    // Resized after the focus was defined: new bench, same lens.
+    // Resized after the focus was defined: new bench and centre, same lens.
     b.ComputeLayout(1000, 600);
     EXPECT_EQ(b.BenchX0, 10);
     EXPECT_EQ(b.BenchY0, 270);
     EXPECT_EQ(b.BenchW, 1000);
     EXPECT_EQ(b.BenchH, 240);
+    EXPECT_EQ(b.Centre(), (TPoint{510, 150}));
     EXPECT_EQ(b.LensX, 402);
     EXPECT_EQ(b.AxisY, 83);
     EXPECT_EQ(b.FocusX, 450);
@@ -104,6 +105,7 @@ TEST(LensBenchFocus, LensAtTheMiddleAndAxisAtHalfHeightHalvesToEven)
     for (const auto& c : cases) {
         TLensBench b;
         b.ComputeLayout(c.w, c.h);
+        EXPECT_EQ(b.Centre(), (TPoint{c.lensX, c.axisY})) << c.w << " x " << c.h;
         b.DefineFocus(c.x);
         EXPECT_EQ(b.LensX, c.lensX) << c.w << " x " << c.h;
         EXPECT_EQ(b.AxisY, c.axisY) << c.w << " x " << c.h;

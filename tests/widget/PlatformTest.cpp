@@ -260,21 +260,94 @@ TEST_F(FormFixture, PressesOnGraphicControlsDoNotReachTheForm)
     EXPECT_EQ(form->presses[0].y, 90);
 }
 
-TEST(Layout, AHandlerTheWindowLacksFailsAtBuildWithItsName)
+namespace {
+
+// A window with one handler of each kind, "Click", "Down" and "Move", built
+// from a layout with the given window events and controls.
+class THandlers : public TForm {
+public:
+    explicit THandlers(const QString& path) : TForm(path)
+    {
+        Handle("Click", [this] {
+            ++clicks;
+            if (fail)
+                throw Runtime::EZeroDivide();
+        });
+        Handle("Down", [](TMouseButton, TShiftState, int, int) {});
+        Handle("Move", [](TShiftState, int, int) {});
+    }
+    int clicks = 0;
+    bool fail = false;
+};
+
+std::string LayoutWith(const std::string& events, const std::string& controls)
+{
+    return R"({"name": "Handlers", "caption": "Handlers", "width": 100, "height": 100, "events": {)" +
+           events + R"(}, "controls": [)" + controls + "]}";
+}
+
+const std::string Button = R"({"kind": "Button", "name": "Button1", "left": 0, "top": 0, "width": 10,
+                               "height": 10, "caption": "x", "events": {"OnClick": )";
+const std::string SpeedButton = R"({"kind": "SpeedButton", "name": "Speed1", "left": 20, "top": 0,
+                                    "width": 10, "height": 10, "picture": ":/pictures/lente.png",
+                                    "events": {"OnClick": )";
+const std::string Timer = R"({"kind": "Timer", "name": "Timer1", "events": {"OnTimer": )";
+
+} // namespace
+
+TEST(Layout, AHandlerTheWindowLacksOrHasOfAnotherKindFailsAtBuildWithItsName)
+{
+    const struct {
+        std::string events, controls, name;
+    } cases[] = {
+        {R"("OnCreate": "NoSuchCreate")", "", "NoSuchCreate"},
+        {R"("OnClose": "Down")", "", "Down"},
+        {R"("OnMouseDown": "Click")", "", "Click"},
+        {R"("OnMouseUp": "Move")", "", "Move"},
+        {R"("OnMouseMove": "Down")", "", "Down"},
+        {"", Button + R"("NoSuchClick"}})", "NoSuchClick"},
+        {"", SpeedButton + R"("Down"}})", "Down"},
+        {"", Timer + R"("Move"}})", "Move"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryFile file;
+        ASSERT_TRUE(file.open());
+        file.write(LayoutWith(c.events, c.controls).c_str());
+        file.flush();
+        THandlers form(file.fileName());
+        try {
+            form.Build();
+            ADD_FAILURE() << "Build accepted the handler '" << c.name << "' in " << c.events << c.controls;
+        } catch (const std::runtime_error& e) {
+            EXPECT_NE(std::string(e.what()).find("the layout names the handler '" + c.name +
+                                                 "', which this window does not have"),
+                      std::string::npos)
+                << e.what();
+        }
+    }
+}
+
+TEST(Layout, ClicksAndTimerTicksRunTheirHandlersInsideTheGuard)
 {
     QTemporaryFile file;
     ASSERT_TRUE(file.open());
-    file.write(R"({"name": "Bad", "caption": "Bad", "width": 100, "height": 100,
-      "controls": [{"kind": "Button", "name": "Button1", "left": 0, "top": 0, "width": 10, "height": 10,
-                    "caption": "x", "events": {"OnClick": "NoSuchClick"}}]})");
+    file.write(LayoutWith(R"("OnMouseDown": "Down", "OnMouseMove": "Move")",
+                          Button + R"("Click"}}, )" + SpeedButton + R"("Click"}}, )" + Timer + R"("Click"}})")
+                   .c_str());
     file.flush();
-    TForm form(file.fileName());
-    try {
-        form.Build();
-        FAIL() << "Build accepted an unknown handler";
-    } catch (const std::runtime_error& e) {
-        EXPECT_NE(std::string(e.what()).find("'NoSuchClick'"), std::string::npos) << e.what();
-    }
+    THandlers form(file.fileName());
+    form.Build();
+    form.Find<TButton>("Button1")->click();
+    form.Find<TSpeedButton>("Speed1")->click();
+    form.Find<TTimer>("Timer1")->OnTimer();
+    EXPECT_EQ(form.clicks, 3);
+
+    // Through the guard: an error in the handler goes to the report, not up the stack.
+    form.fail = true;
+    WidgetTest::Errors().clear();
+    EXPECT_NO_THROW(form.Find<TTimer>("Timer1")->OnTimer());
+    ASSERT_EQ(WidgetTest::Errors().size(), 1u);
+    EXPECT_EQ(WidgetTest::Errors()[0].toStdString(), "Floating point division by zero.");
 }
 
 TEST(ErrorReport, TextGetsAFullStopUnlessItEndsInPunctuation)

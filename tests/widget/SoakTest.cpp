@@ -369,7 +369,7 @@ protected:
 
     QString HostileText()
     {
-        const QString sep(QChar(TApplication::DecimalSeparator()));
+        const QString sep = QChar(TApplication::DecimalSeparator());
         const QString other = sep == "." ? "," : ".";
         switch (Uniform(0, 15)) {
         case 0:
