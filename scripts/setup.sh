@@ -9,6 +9,8 @@ run_pkgs=(g++ cmake make qt6-base-dev fonts-liberation2 xvfb openbox
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps
            imagemagick clang-14 libclang-rt-14-dev desktop-file-utils dpkg-dev file
            chromium wmctrl python3 librsvg2-bin)
+# The accessibility bus and a real screen-reader client for the e2e tests.
+test_pkgs+=(at-spi2-core python3-pyatspi dbus)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;
