@@ -24,6 +24,8 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# The pointer is parked in a corner, away from every window: keys only.
+xdotool mousemove 0 0
 "$optica" >"$x_work/optica.log" 2>&1 &
 app=$!
 track $app
