@@ -39,7 +39,7 @@ std::string Image(const TImageResult& r, int32_t f, char separator)
     // the axis at the lens.
     if (r.si == 0) {
         const char* why = f == 0      ? "Con el foco en la lente no se forma imagen"
-                          : r.so == 0 ? "El objeto está sobre el plano de la lente"
+                          : r.so == 0 ? "Con el objeto en la lente no se calcula imagen"
                           : r.so == f ? "El objeto está en el foco: la imagen se va al infinito"
                                       : "La imagen está sobre la lente";
         return std::string(why) + "; se dibuja en la lente, sobre el eje.";
