@@ -253,6 +253,24 @@ def main():
                        ("label", "Analizador rotante")]:
         expect("%s %r" % (role, name), named(elips, role, name) is not None, True)
 
+    # A retardation that is not a number: the error box is read as an alert.
+    keys("shift+Tab", "shift+Tab", "ctrl+a", "a", "b", "c", "Tab", "Tab", "space")
+
+    def alert():
+        for a in walk(app):
+            if a.getRoleName() == "alert" and showing(a):
+                return a
+        return None
+
+    box = wait_for("the error box", alert, 5)
+    if box is not None:
+        texts = [a.name for a in walk(box) if a.getRoleName() == "label"]
+        print("  %-34s %r %r" % ("alert", box.name, texts), flush=True)
+        if "'abc' is not a valid floating point value." not in texts:
+            fail("the alert does not read the error")
+        keys("Return")
+        wait_for("the error box to close", lambda: alert() is None, 5)
+        wait_for("the ellipsometer to have the keyboard back", lambda: active(app, elips.name))
     keys("alt+r")
     wait_for("the ellipsometer to hide", lambda: frame(app, "Simulación de Elipsómetro     ZOLT Ver. 2002") is None)
     wait_for("the launcher to have the keyboard", lambda: active(app, ppl.name))
