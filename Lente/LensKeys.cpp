@@ -29,7 +29,6 @@ TBenchKeys::TBenchKeys(TLens* lens)
       lens_(lens), cursor_(new Platform::TKeyCursor(lens))
 {
     setFocusPolicy(Qt::TabFocus);
-    setToolTip(QString::fromUtf8(KeyHelp));
 }
 
 QPoint TBenchKeys::NextLens() const
