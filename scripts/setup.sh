@@ -10,7 +10,7 @@ test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-app
            imagemagick clang-14 libclang-rt-14-dev desktop-file-utils dpkg-dev file
            chromium wmctrl python3 librsvg2-bin)
 # The accessibility bus and a real screen-reader client for the e2e tests.
-test_pkgs+=(at-spi2-core python3-pyatspi dbus)
+test_pkgs+=(at-spi2-core python3-pyatspi dbus-daemon dbus-bin)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;
