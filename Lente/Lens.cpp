@@ -22,6 +22,7 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
     etHi = Find<Platform::TLabel>("etHi");
     btReset = Find<Platform::TButton>("btReset");
     Button1 = Find<Platform::TButton>("Button1");
+    SetUpAccess();
 }
 
 void TLens::FormCreate() { Bench.AwaitingFocus = true; }
@@ -35,6 +36,8 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
     DrawBench();
     DrawAxes();
     Bench.DefineFocus(X);
+    BenchDrawn = true;
+    ObjectTip.reset();
     btFoco->SetCaption("Dist. Focal =" + Runtime::IntToStr(Bench.FocalDist));
     DrawMarksAndLens();
 }
@@ -51,6 +54,7 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     DrawAxes();
 
     const TImageResult r = Bench.ImageOf(X, Y);
+    ObjectTip = TPoint{X, Y};
     const char sep = Platform::TApplication::DecimalSeparator();
     etSo->SetCaption(Runtime::IntToStr(r.so));
     etSi->SetCaption(Runtime::FormatFixed82(r.si, sep));

@@ -5,6 +5,10 @@
 #include "Lente/LensBench.h"
 #include "Platform/Form.h"
 
+#include <optional>
+
+class TBenchKeys;
+
 class TLens : public Platform::TForm {
     Q_OBJECT
 public:
@@ -19,6 +23,11 @@ public:
     Platform::TButton* Button1 = nullptr;
 
     TLensBench Bench;
+    // What the bench shows, for its description: whether a press has drawn
+    // it, and the object tip of the last drag since.
+    bool BenchDrawn = false;
+    std::optional<TPoint> ObjectTip;
+    TBenchKeys* BenchKeys = nullptr; // the bench for the keyboard and screen readers
 
     void FormCreate();
     void FormMouseDown(Platform::TMouseButton Button, Platform::TShiftState Shift, int X, int Y);
@@ -27,6 +36,7 @@ public:
     void Button1Click();
 
 private:
+    void SetUpAccess(); // Lente/LensKeys.cpp
     void DrawBench();
     void DrawAxes();
     void DrawMarksAndLens();

@@ -1,5 +1,6 @@
 #include "Platform/Controls.h"
 
+#include "Platform/Access.h"
 #include "Platform/Form.h"
 
 #include <QFileInfo>
@@ -104,6 +105,7 @@ void TLabel::SetCaption(const QString& caption)
     } else {
         update();
     }
+    Access::CaptionChanged(this);
 }
 
 void TLabel::PaintOn(QPainter& painter) const

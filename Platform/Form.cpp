@@ -1,5 +1,6 @@
 #include "Platform/Form.h"
 
+#include "Platform/Access.h"
 #include "Platform/Application.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ TForm::TForm(const QString& layoutPath) : QWidget(nullptr), layoutPath_(layoutPa
     setAttribute(Qt::WA_QuitOnClose, false);
     setMouseTracking(true);
     TApplication::Instance().Register(this);
+    Access::Install();
 }
 
 TForm::~TForm() { TApplication::Instance().Unregister(this); }
@@ -383,6 +385,18 @@ void TForm::MouseEvent(QMouseEvent* e, bool press)
     const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
     const QPoint p = e->position().toPoint();
     TApplication::Instance().Dispatch([&] { handler(button, shift, p.x(), p.y()); });
+}
+
+void TForm::SendMouseDown(TMouseButton button, TShiftState shift, int x, int y)
+{
+    if (onMouseDown_)
+        TApplication::Instance().Dispatch([&] { onMouseDown_(button, shift, x, y); });
+}
+
+void TForm::SendMouseMove(TShiftState shift, int x, int y)
+{
+    if (onMouseMove_)
+        TApplication::Instance().Dispatch([&] { onMouseMove_(shift, x, y); });
 }
 
 void TForm::mousePressEvent(QMouseEvent* e) { MouseEvent(e, true); }

@@ -81,6 +81,11 @@ public:
     // Runs the creation handler (the application does this once, after Build()).
     void RunCreate();
 
+    // The form-level mouse handlers with the arguments a mouse would give,
+    // inside the handler guard: the keyboard works the bench through these.
+    void SendMouseDown(TMouseButton button, TShiftState shift, int x, int y);
+    void SendMouseMove(TShiftState shift, int x, int y);
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;

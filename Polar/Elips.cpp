@@ -44,6 +44,7 @@ TElips::TElips() : TForm(":/layouts/Elips.json")
     btPolRet = Find<Platform::TButton>("btPolRet");
     Button1 = Find<Platform::TButton>("Button1");
     Timer1 = Find<Platform::TTimer>("Timer1");
+    SetUpAccess();
 }
 
 void TElips::FormCreate()

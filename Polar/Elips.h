@@ -70,6 +70,7 @@ public:
     void Timer1Timer();
 
 private:
+    void SetUpAccess(); // Polar/ElipsAccess.cpp
     double ReadNumber(const Platform::TEdit* edit) const;
     void ReadIncidentField();
     TStokesVector ShowIncidentStokes();

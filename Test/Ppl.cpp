@@ -1,9 +1,26 @@
 #include "Test/Ppl.h"
 
 #include "Lente/Lens.h"
+#include "Platform/Access.h"
 #include "Polar/Elips.h"
 
+#include <QKeySequence>
+
 TPpl* Ppl = nullptr;
+
+namespace {
+
+// A picture button takes no focus: the keyboard opens its experiment with an
+// Alt key, which its tooltip shows; screen readers get its name.
+void Offer(Platform::TSpeedButton* button, const QString& experiment, QKeyCombination key)
+{
+    const QKeySequence shortcut(key);
+    button->setShortcut(shortcut);
+    button->setToolTip(experiment + " (" + shortcut.toString(QKeySequence::NativeText) + ")");
+    Platform::Access::Name(button, experiment);
+}
+
+} // namespace
 
 TPpl::TPpl() : TForm(":/layouts/Ppl.json")
 {
@@ -14,6 +31,8 @@ TPpl::TPpl() : TForm(":/layouts/Ppl.json")
     sbLente = Find<Platform::TSpeedButton>("sbLente");
     sbPolar = Find<Platform::TSpeedButton>("sbPolar");
     Button1 = Find<Platform::TButton>("Button1");
+    Offer(sbLente, QStringLiteral("Banco de lente delgada"), Qt::ALT | Qt::Key_L);
+    Offer(sbPolar, QStringLiteral("Elipsómetro"), Qt::ALT | Qt::Key_E);
 }
 
 void TPpl::sbLenteClick() { Lens->Show(); }

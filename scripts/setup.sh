@@ -11,6 +11,8 @@ test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-app
            chromium wmctrl python3 librsvg2-bin clang-format-14)
 # appstreamcli checks the AppStream metadata.
 test_pkgs+=(appstream)
+# The accessibility bus and a real screen-reader client for the e2e tests.
+test_pkgs+=(at-spi2-core python3-pyatspi dbus-daemon dbus-bin)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;

@@ -1,0 +1,92 @@
+#include "Lente/LensDescription.h"
+
+#include "Platform/Runtime/Convert.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+// A number as the readouts show it, without the leading blanks.
+std::string Number(long double value, char separator)
+{
+    const std::string text = Runtime::FormatFixed82(value, separator);
+    return text.substr(text.find_first_not_of(' '));
+}
+
+std::string Pixels(int64_t n) { return Runtime::IntToStr(n) + (n == 1 || n == -1 ? " píxel" : " píxeles"); }
+
+std::string Side(long double x) { return x > 0 ? "a la derecha de la lente" : "a la izquierda de la lente"; }
+
+// dx pixels to the right of the lens plane.
+std::string Across(int64_t dx)
+{
+    return dx == 0 ? "sobre el plano de la lente" : "a " + Pixels(std::llabs(dx)) + " " + Side(dx);
+}
+
+std::string Lens(int32_t f)
+{
+    if (f > 0)
+        return "Lente convergente, distancia focal " + Pixels(f) + ".";
+    if (f < 0)
+        return "Lente divergente, distancia focal " + Pixels(f) + ".";
+    return "Foco sobre el plano de la lente, distancia focal 0: se dibuja como divergente.";
+}
+
+std::string Image(const TImageResult& r, int32_t f, char separator)
+{
+    // si is 0 exactly when the formula was not used: the image is drawn on
+    // the axis at the lens.
+    if (r.si == 0) {
+        const char* why = f == 0      ? "Con el foco en la lente no se forma imagen"
+                          : r.so == 0 ? "Con el objeto en la lente no se calcula imagen"
+                          : r.so == f ? "El objeto está en el foco: la imagen se va al infinito"
+                                      : "La imagen está sobre la lente";
+        return std::string(why) + "; se dibuja en la lente, sobre el eje.";
+    }
+    const long double m = -static_cast<long double>(r.si) / r.so;
+    const std::string magnitude = Number(std::fabs(m), separator);
+    const std::string size = magnitude == "1" + std::string(1, separator) + "00" ? "del mismo tamaño"
+                             : std::fabs(m) > 1                                  ? "aumentada"
+                                                                                 : "reducida";
+    return std::string("Imagen ") + (r.Virtual ? "virtual (rayos grises)" : "real (rayos rojos)") + ", " +
+           (m > 0 ? "derecha" : "invertida") + " y " + size + ", a " + Number(std::fabs(r.si), separator) +
+           " píxeles " + Side(r.si) + ", altura " + Number(r.hi, separator) + "; aumento " +
+           Number(m, separator) + ".";
+}
+
+} // namespace
+
+std::string DescribeBench(const TLensBench& bench, bool drawn, const std::optional<TPoint>& tip,
+                          char separator)
+{
+    if (!drawn)
+        return "Banco óptico vacío: todavía no se ha definido el foco.";
+    std::string text = Lens(bench.FocalDist);
+    if (!tip) {
+        text += " Sin objeto todavía.";
+    } else {
+        TLensBench b = bench;
+        const TImageResult r = b.ImageOf(tip->X, tip->Y);
+        text += " Objeto " + Across(-int64_t{r.so}) + ", altura " + Runtime::IntToStr(r.ho) + ". " +
+                Image(r, bench.FocalDist, separator);
+    }
+    if (bench.AwaitingFocus)
+        text += " La próxima pulsación define un nuevo foco.";
+    return text;
+}
+
+std::string DescribeKeyPointer(bool choosingFocus, int32_t dx, int32_t dy)
+{
+    const std::string across = Across(dx);
+    if (choosingFocus)
+        return "Cursor del teclado en el eje, " + across +
+               (dx > 0   ? ": foco convergente"
+                : dx < 0 ? ": foco divergente"
+                         : "") +
+               ".";
+    const std::string up =
+        dy == 0 ? "sobre el eje"
+                : Pixels(std::llabs(int64_t{dy})) + (dy > 0 ? " por encima del eje" : " por debajo del eje");
+    return "Punta del objeto: " + across + ", " + up + ".";
+}

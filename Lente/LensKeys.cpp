@@ -1,0 +1,142 @@
+#include "Lente/LensKeys.h"
+
+#include "Lente/Lens.h"
+#include "Lente/LensDescription.h"
+#include "Platform/Application.h"
+
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+
+const char* const KeyHelp =
+    "Teclado: Tab lleva al banco óptico. Flechas izquierda y derecha: eligen el foco en el eje; "
+    "Intro o Espacio: lo fija ahí. Después las flechas arrastran la punta del objeto. "
+    "Con Mayús, de 10 en 10 píxeles; sin ella, de 1 en 1. Reset Datos permite un foco nuevo.";
+
+} // namespace
+
+TBenchKeys::TBenchKeys(TLens* lens)
+    : TDrawingArea(
+          lens, QStringLiteral("Banco óptico"),
+          [lens] {
+              TLensBench b;
+              b.ComputeLayout(lens->ClientWidth(), lens->ClientHeight());
+              return QRect(b.BenchX0, b.BenchY0 - b.BenchH, b.BenchW, b.BenchH).intersected(lens->rect());
+          },
+          [this] { return Describe(); }),
+      lens_(lens), cursor_(new Platform::TKeyCursor(lens))
+{
+    setFocusPolicy(Qt::TabFocus);
+}
+
+QPoint TBenchKeys::NextLens() const
+{
+    TLensBench b = lens_->Bench;
+    b.ComputeLayout(lens_->ClientWidth(), lens_->ClientHeight());
+    b.DefineFocus(0);
+    return {b.LensX, b.AxisY};
+}
+
+bool TBenchKeys::ChoosingFocus() const { return lens_->Bench.AwaitingFocus; }
+
+void TBenchKeys::focusInEvent(QFocusEvent* e)
+{
+    if (!placed_) {
+        pointer_ = NextLens();
+        placed_ = true;
+    }
+    if (ChoosingFocus())
+        pointer_.setY(NextLens().y());
+    cursor_->ShowAt(pointer_);
+    Platform::Access::DescriptionChanged(this);
+    TDrawingArea::focusInEvent(e);
+}
+
+void TBenchKeys::focusOutEvent(QFocusEvent* e)
+{
+    cursor_->hide();
+    TDrawingArea::focusOutEvent(e);
+}
+
+void TBenchKeys::keyPressEvent(QKeyEvent* e)
+{
+    // Keys with Ctrl, Alt or Meta belong to the window (accelerators).
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+        TDrawingArea::keyPressEvent(e);
+        return;
+    }
+    const int step = e->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    int dx = 0, dy = 0;
+    switch (e->key()) {
+    case Qt::Key_Left:
+        dx = -step;
+        break;
+    case Qt::Key_Right:
+        dx = step;
+        break;
+    case Qt::Key_Up:
+        dy = -step;
+        break;
+    case Qt::Key_Down:
+        dy = step;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        // A left-button press where the pointer is: it defines the focus when
+        // the window awaits one, as a mouse press would, and else does nothing.
+        lens_->SendMouseDown(Platform::TMouseButton::mbLeft, Platform::ssLeft, pointer_.x(), pointer_.y());
+        Moved();
+        return;
+    default:
+        TDrawingArea::keyPressEvent(e);
+        return;
+    }
+    if (ChoosingFocus()) {
+        // Only the press's x counts: the pointer stays on the axis.
+        if (dx == 0)
+            return;
+        pointer_.setY(NextLens().y());
+    }
+    const int w = std::max(1, lens_->ClientWidth());
+    const int h = std::max(1, lens_->ClientHeight());
+    pointer_ = {std::clamp(pointer_.x() + dx, 0, w - 1), std::clamp(pointer_.y() + dy, 0, h - 1)};
+    // The object tip dragged with the left button alone.
+    if (!ChoosingFocus())
+        lens_->SendMouseMove(Platform::ssLeft, pointer_.x(), pointer_.y());
+    Moved();
+}
+
+void TBenchKeys::Moved()
+{
+    if (hasFocus())
+        cursor_->ShowAt(pointer_);
+    Platform::Access::DescriptionChanged(this);
+}
+
+std::string TBenchKeys::Describe() const
+{
+    std::string text = DescribeBench(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip,
+                                     Platform::TApplication::DecimalSeparator());
+    if (hasFocus()) {
+        const QPoint lens = ChoosingFocus() ? NextLens() : QPoint(lens_->Bench.LensX, lens_->Bench.AxisY);
+        text += " " + DescribeKeyPointer(ChoosingFocus(), pointer_.x() - lens.x(), lens.y() - pointer_.y());
+    }
+    return text;
+}
+
+void TLens::SetUpAccess()
+{
+    BenchKeys = new TBenchKeys(this);
+    // The bench comes third, after "&Regresa" and "Reset Datos". Qt 6.4 left
+    // those two in creation order (Reset first) while Regresa was the last
+    // widget of the chain; with the bench after them the layout's order takes.
+    QWidget::setTabOrder(Button1, btReset);
+    QWidget::setTabOrder(btReset, BenchKeys);
+    setToolTip(QString::fromUtf8(KeyHelp));
+    Platform::Access::Name(Find<QWidget>("Shape1"), QStringLiteral("Indicación: plano de la lente"));
+    Platform::Access::Name(Find<QWidget>("Shape2"), QStringLiteral("Indicación: lado del foco negativo"));
+    Platform::Access::Name(Find<QWidget>("Shape3"), QStringLiteral("Indicación: lado del foco positivo"));
+}

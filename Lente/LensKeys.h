@@ -1,0 +1,37 @@
+// The lens bench for the keyboard and for screen readers. The bench takes the
+// keyboard focus after the buttons; its keys work the window's own mouse
+// handlers with the arguments a mouse would give, so the readouts and the
+// drawing are those of the same moves made with the mouse.
+#pragma once
+
+#include "Lente/LensBench.h"
+#include "Platform/Access.h"
+
+#include <QPoint>
+
+class TLens;
+
+class TBenchKeys : public Platform::TDrawingArea {
+    Q_OBJECT
+public:
+    explicit TBenchKeys(TLens* lens);
+    // The keyboard's pointer, in client coordinates.
+    QPoint Pointer() const { return pointer_; }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    // Where a press now would put the lens plane and the axis.
+    QPoint NextLens() const;
+    bool ChoosingFocus() const;
+    void Moved();
+    std::string Describe() const;
+
+    TLens* lens_;
+    Platform::TKeyCursor* cursor_;
+    QPoint pointer_;
+    bool placed_ = false;
+};

@@ -1,0 +1,57 @@
+// The ellipsometer for screen readers: names of the edit boxes, and the two
+// field panels and the trace as drawings described from the values the
+// animation draws.
+#include "Platform/Access.h"
+#include "Platform/Application.h"
+#include "Polar/Elips.h"
+#include "Polar/PolarDescription.h"
+
+void TElips::SetUpAccess()
+{
+    using Platform::Access::Name;
+    const QString degrees = QStringLiteral("en grados");
+    Name(edEx, QStringLiteral("Ex"), QStringLiteral("amplitud del campo incidente en x"));
+    Name(edEy, QStringLiteral("Ey"), QStringLiteral("amplitud del campo incidente en y"));
+    Name(edFase, QStringLiteral("Fase"), degrees);
+    Name(edAngPol, QStringLiteral("Angulo respecto a eje X"), degrees);
+    Name(edRetar, QStringLiteral("Retardo"), degrees);
+    Name(edAngRet, QStringLiteral("Angulo"), QStringLiteral("eje de la placa retardadora, en grados"));
+
+    // The panels and the trace show only while an experiment animates: a
+    // closed window stops the timer, and showing it again wipes them.
+    const auto running = [this] { return Animating && Timer1->Enabled(); };
+    const auto panel = [this](int32_t cx, int32_t cy) {
+        return QRect(cx - Layout.PanelHalfW, cy - Layout.PanelHalfH, 2 * Layout.PanelHalfW,
+                     2 * Layout.PanelHalfH);
+    };
+    auto* in = new Platform::TDrawingArea(
+        this, QStringLiteral("Panel del campo incidente"),
+        [this, panel] { return panel(Layout.InCenterX, Layout.InCenterY); },
+        [this, running] {
+            return DescribeFieldPanel("Campo incidente", running(), ExIn, EyIn, PhaseIn,
+                                      Platform::TApplication::DecimalSeparator());
+        });
+    auto* out = new Platform::TDrawingArea(
+        this, QStringLiteral("Panel del campo resultante"),
+        [this, panel] { return panel(Layout.OutCenterX, Layout.OutCenterY); },
+        [this, running] {
+            return DescribeFieldPanel("Campo resultante", running(), ExOut, EyOut, PhaseOut,
+                                      Platform::TApplication::DecimalSeparator());
+        });
+    auto* trace = new Platform::TDrawingArea(
+        this, QStringLiteral("Traza del analizador rotante"),
+        [this] {
+            return QRect(Layout.TraceX0, Layout.TraceYc - Layout.TraceHalfH, 2 * Layout.TraceHalfLen,
+                         2 * Layout.TraceHalfH);
+        },
+        [this, running] {
+            return DescribeTrace(running(), AnimTime, 2 * Layout.TraceHalfLen,
+                                 Platform::TApplication::DecimalSeparator());
+        });
+    // After an experiment's own handler (connected first) has run.
+    for (Platform::TButton* b : {btPolar, btRetarda, btPolRet})
+        connect(b, &QPushButton::clicked, this, [in, out, trace] {
+            for (QWidget* area : {in, out, trace})
+                Platform::Access::DescriptionChanged(area);
+        });
+}

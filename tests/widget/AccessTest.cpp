@@ -1,0 +1,342 @@
+// The keyboard and what assistive technology sees. Keys go to the windows as
+// the window system sends them, so Qt routes them to the focused control; the
+// lens bench worked by keys is compared with a twin window worked by the mouse.
+#include "Lente/Lens.h"
+#include "Lente/LensDescription.h"
+#include "Lente/LensKeys.h"
+#include "Polar/Elips.h"
+#include "Test/Ppl.h"
+#include "Test/Start.h"
+#include "tests/widget/WidgetTest.h"
+
+#include <QAccessible>
+#include <QTest>
+#include <QWindow>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using Platform::TApplication;
+
+namespace {
+
+std::string Text(const Platform::TLabel* label) { return label->Caption().toStdString(); }
+
+void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = {}, int times = 1)
+{
+    for (int i = 0; i < times; ++i) {
+        qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, key, mods);
+        qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, key, mods);
+    }
+    WidgetTest::Settle();
+}
+
+void Activate(QWidget* window)
+{
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+}
+
+QAccessibleInterface* Access(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+
+// A row of the bench, below the hint bars and clear of every hint control.
+constexpr int PressY = 120;
+
+// One lens window worked by keys, a twin worked by the mouse. After every
+// key the twin gets what a mouse would have done at the keyboard's pointer:
+// a press for Enter, a left-button move for an arrow once the focus is set.
+class LensKeys : public ::testing::Test {
+protected:
+    std::unique_ptr<TLens> keys, mouse;
+    bool held = false;
+    QPoint last; // where the twin's mouse is: a release elsewhere would move it first
+
+    void SetUp() override
+    {
+        WidgetTest::Errors().clear();
+        mouse = std::make_unique<TLens>();
+        keys = std::make_unique<TLens>();
+        for (TLens* w : {mouse.get(), keys.get()}) {
+            w->RunCreate();
+            w->Show();
+        }
+        WidgetTest::Settle();
+        Activate(keys.get());
+        Key(keys.get(), Qt::Key_Tab, {}, 2); // "&Regresa", "Reset Datos", the bench
+        ASSERT_TRUE(keys->BenchKeys->hasFocus());
+    }
+
+    void TearDown() override
+    {
+        if (held)
+            QTest::mouseRelease(mouse->windowHandle(), Qt::LeftButton, {}, last);
+        EXPECT_TRUE(WidgetTest::Errors().empty());
+        keys.reset();
+        mouse.reset();
+    }
+
+    void Both(Qt::Key key, Qt::KeyboardModifiers mods = {}, int times = 1)
+    {
+        for (int i = 0; i < times; ++i) {
+            const bool awaiting = keys->Bench.AwaitingFocus;
+            Key(keys.get(), key, mods);
+            const QPoint p = keys->BenchKeys->Pointer();
+            if (key == Qt::Key_Return || key == Qt::Key_Space) {
+                if (held)
+                    QTest::mouseRelease(mouse->windowHandle(), Qt::LeftButton, {}, last);
+                last = QPoint(p.x(), PressY);
+                QTest::mousePress(mouse->windowHandle(), Qt::LeftButton, {}, last);
+                held = true;
+            } else if (!awaiting) {
+                last = p;
+                QTest::lastMouseTimestamp += 1;
+                qt_handleMouseEvent(mouse->windowHandle(), p, mouse->windowHandle()->mapToGlobal(p),
+                                    Qt::LeftButton, Qt::NoButton, QEvent::MouseMove, {},
+                                    QTest::lastMouseTimestamp);
+            }
+            WidgetTest::Settle();
+            ExpectSame();
+        }
+    }
+
+    void ExpectSame()
+    {
+        const QPoint p = keys->BenchKeys->Pointer();
+        for (const char* name : {"btFoco", "etSo", "etSi", "etHo", "etHi"})
+            ASSERT_EQ(Text(keys->Find<Platform::TLabel>(name)), Text(mouse->Find<Platform::TLabel>(name)))
+                << name << " with the pointer at " << p.x() << ", " << p.y();
+        ASSERT_TRUE(keys->Surface() == mouse->Surface()) << "pointer at " << p.x() << ", " << p.y();
+    }
+
+    void ExpectReadouts(const char* foco, const char* so, const char* si, const char* ho, const char* hi)
+    {
+        EXPECT_EQ(Text(keys->btFoco), foco);
+        EXPECT_EQ(Text(keys->etSo), so);
+        EXPECT_EQ(Text(keys->etSi), si);
+        EXPECT_EQ(Text(keys->etHo), ho);
+        EXPECT_EQ(Text(keys->etHi), hi);
+    }
+};
+
+TEST_F(LensKeys, ConvergingFocusAndDragGiveTheMouseReadoutsAndPixels)
+{
+    // The pointer starts at the lens on the axis: 100 to the right, press.
+    EXPECT_EQ(keys->BenchKeys->Pointer(), QPoint(402, 83));
+    Both(Qt::Key_Right, Qt::ShiftModifier, 10);
+    EXPECT_EQ(Text(keys->btFoco), "Presiona el raton para definir la distancia focal");
+    Both(Qt::Key_Return);
+    Both(Qt::Key_Left, Qt::ShiftModifier, 30);
+    Both(Qt::Key_Up, Qt::ShiftModifier, 4);
+    ExpectReadouts("Dist. Focal =100", "200", "  200.00", "40", "  -40.00");
+    Both(Qt::Key_Right, {}, 3);
+    Both(Qt::Key_Down, {}, 2);
+    ExpectReadouts("Dist. Focal =100", "197", "  203.09", "38", "  -39.18");
+}
+
+TEST_F(LensKeys, DivergingAndZeroFocus)
+{
+    Both(Qt::Key_Space); // f = 0: the focus on the lens plane
+    Both(Qt::Key_Left, Qt::ShiftModifier, 10);
+    Both(Qt::Key_Up, {}, 7);
+    ExpectReadouts("Dist. Focal =0", "100", "    0.00", "7", "    0.00");
+
+    keys->btReset->click();
+    mouse->btReset->click();
+    ExpectSame(); // nothing redrawn
+    Both(Qt::Key_Left, Qt::ShiftModifier, 6);
+    Both(Qt::Key_Left, {}, 3);
+    Both(Qt::Key_Return);
+    EXPECT_EQ(Text(keys->btFoco), "Dist. Focal =-163");
+    Both(Qt::Key_Up, Qt::ShiftModifier, 5);
+    Both(Qt::Key_Right, Qt::ShiftModifier, 25); // through the lens to its right side
+}
+
+TEST_F(LensKeys, DraggingThroughTheFocusSwitchesToAVirtualImage)
+{
+    Both(Qt::Key_Right, Qt::ShiftModifier, 5);
+    Both(Qt::Key_Return); // f = 50
+    Both(Qt::Key_Up, Qt::ShiftModifier, 2);
+    Both(Qt::Key_Left, Qt::ShiftModifier, 20); // from right of the lens to 150 left of it
+    Both(Qt::Key_Right, {}, 120);              // past the focus, 30 left of the lens
+    ExpectReadouts("Dist. Focal =50", "30", "  -75.00", "20", "   50.00");
+}
+
+TEST_F(LensKeys, KeysTheBenchDoesNotTakeKeepTheirMeaning)
+{
+    Key(keys.get(), Qt::Key_Right, Qt::ShiftModifier, 3);
+    Key(keys.get(), Qt::Key_Return);
+    const QImage before = keys->Surface().copy();
+    const QPoint at = keys->BenchKeys->Pointer();
+    // Ctrl+arrow and plain letters are not the bench's.
+    Key(keys.get(), Qt::Key_Left, Qt::ControlModifier);
+    Key(keys.get(), Qt::Key_X);
+    EXPECT_EQ(keys->BenchKeys->Pointer(), at);
+    EXPECT_TRUE(keys->Surface() == before);
+    // While the focus is being chosen, up and down move nothing: only x counts.
+    keys->btReset->click();
+    Key(keys.get(), Qt::Key_Up, {}, 3);
+    EXPECT_EQ(keys->BenchKeys->Pointer(), QPoint(at.x(), 83));
+    // Tab goes on round the window, and Alt+R is still "&Regresa".
+    Key(keys.get(), Qt::Key_Tab);
+    EXPECT_TRUE(keys->Button1->hasFocus());
+    Key(keys.get(), Qt::Key_Tab, {}, 2);
+    ASSERT_TRUE(keys->BenchKeys->hasFocus());
+    Key(keys.get(), Qt::Key_R, Qt::AltModifier);
+    QTest::qWait(200); // a shortcut clicks the button as a short animation
+    EXPECT_FALSE(keys->isVisible());
+}
+
+TEST_F(LensKeys, ThePointerIsOnTheScreenOnlyAndOnlyWithTheFocus)
+{
+    Key(keys.get(), Qt::Key_Right, Qt::ShiftModifier, 10);
+    Key(keys.get(), Qt::Key_Return);
+    Key(keys.get(), Qt::Key_Left, Qt::ShiftModifier, 30);
+    const QPoint p = keys->BenchKeys->Pointer();
+    const QPoint ring = p - QPoint(7, 0); // the left side of its ring
+    EXPECT_EQ(keys->grab().toImage().pixel(ring) & 0xFFFFFFu, 0xFF00FFu);
+    EXPECT_NE(WidgetTest::PixelAt(*keys, ring.x(), ring.y()), 0xFF00FFu);
+    Key(keys.get(), Qt::Key_Tab);
+    // With the pointer gone, the screen shows the surface exactly over the
+    // whole bench: the bench's own control paints nothing.
+    const QRect bench(8, 16, 779, 134);
+    EXPECT_TRUE(keys->grab(bench).toImage().convertToFormat(QImage::Format_RGB32) ==
+                keys->Surface().copy(bench));
+}
+
+TEST_F(LensKeys, TheBenchDescriptionFollowsTheKeys)
+{
+    QAccessibleInterface* bench = Access(keys->BenchKeys);
+    ASSERT_NE(bench, nullptr);
+    EXPECT_EQ(bench->role(), QAccessible::Canvas);
+    EXPECT_EQ(bench->text(QAccessible::Name), QString::fromUtf8("Banco óptico"));
+    Key(keys.get(), Qt::Key_Right, Qt::ShiftModifier, 10);
+    EXPECT_EQ(bench->text(QAccessible::Description),
+              QString::fromUtf8(
+                  "Banco óptico vacío: todavía no se ha definido el foco. Cursor del teclado en el eje, "
+                  "a 100 píxeles a la derecha de la lente: foco convergente."));
+    Key(keys.get(), Qt::Key_Return);
+    Key(keys.get(), Qt::Key_Left, Qt::ShiftModifier, 15);
+    const std::string drawing = DescribeBench(keys->Bench, true, TPoint{352, 83}, '.');
+    EXPECT_EQ(bench->text(QAccessible::Description).toStdString(),
+              drawing + " Punta del objeto: a 50 píxeles a la izquierda de la lente, sobre el eje.");
+    Key(keys.get(), Qt::Key_Tab); // without the focus, the drawing alone
+    EXPECT_EQ(bench->text(QAccessible::Description).toStdString(), drawing);
+}
+
+// Every object a screen reader can reach in a window has a name.
+void ExpectNamed(QAccessibleInterface* a, const std::string& path)
+{
+    const std::string here = path + "/" + a->object()->objectName().toStdString();
+    EXPECT_FALSE(a->text(QAccessible::Name).trimmed().isEmpty())
+        << here << " (" << a->object()->metaObject()->className() << ") has no name";
+    for (int i = 0; i < a->childCount(); ++i)
+        ExpectNamed(a->child(i), here);
+}
+
+struct Program : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        if (!Ppl)
+            CreateForms(TApplication::Instance());
+    }
+    void TearDown() override
+    {
+        Lens->hide();
+        Elips->hide();
+    }
+};
+
+TEST_F(Program, TheLauncherOpensBothExperimentsFromTheKeyboard)
+{
+    Ppl->Show();
+    WidgetTest::Settle();
+    Activate(Ppl);
+    EXPECT_EQ(Ppl->sbLente->toolTip(), "Banco de lente delgada (Alt+L)");
+    EXPECT_EQ(Ppl->sbPolar->toolTip(), QString::fromUtf8("Elipsómetro (Alt+E)"));
+    Key(Ppl, Qt::Key_L, Qt::AltModifier);
+    QTest::qWait(200); // a shortcut clicks the button as a short animation
+    EXPECT_TRUE(Lens->isVisible());
+    Activate(Ppl);
+    Key(Ppl, Qt::Key_E, Qt::AltModifier);
+    QTest::qWait(200);
+    EXPECT_TRUE(Elips->isVisible());
+    // The picture buttons still take no focus from Tab.
+    Activate(Ppl);
+    for (int i = 0; i < 3; ++i) {
+        Key(Ppl, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), Ppl->Button1);
+    }
+}
+
+TEST_F(Program, EveryControlHasANameAndTheKindsTheirRoles)
+{
+    Lens->Show();
+    Elips->Show();
+    WidgetTest::Settle();
+    for (Platform::TForm* f : {static_cast<Platform::TForm*>(Ppl), static_cast<Platform::TForm*>(Lens),
+                               static_cast<Platform::TForm*>(Elips)}) {
+        QAccessibleInterface* a = Access(f);
+        EXPECT_EQ(a->role(), QAccessible::Window);
+        EXPECT_EQ(a->text(QAccessible::Name), f->windowTitle());
+        ExpectNamed(a, "");
+    }
+    EXPECT_EQ(Access(Ppl->sbLente)->text(QAccessible::Name), "Banco de lente delgada");
+    EXPECT_EQ(Access(Elips->edAngPol)->text(QAccessible::Name), "Angulo respecto a eje X");
+    EXPECT_EQ(Access(Elips->edAngPol)->role(), QAccessible::EditableText);
+    EXPECT_EQ(Access(Lens->etSo)->role(), QAccessible::StaticText);
+    EXPECT_EQ(Access(Lens->Find<QWidget>("Shape2"))->role(), QAccessible::Graphic);
+}
+
+TEST_F(Program, AReadoutReadsAsItsCaptionNow)
+{
+    QAccessibleInterface* s3 = Access(Elips->etS3s);
+    Elips->etS3s->SetCaption(std::string("    1.00"));
+    EXPECT_EQ(s3->text(QAccessible::Name), "    1.00");
+    QAccessibleTextInterface* text = s3->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), 8);
+    EXPECT_EQ(text->text(0, 8), "    1.00");
+    EXPECT_EQ(text->text(4, 8), "1.00");
+}
+
+TEST_F(Program, TheFieldPanelsAndTheTraceAreDescribedWhileTheyAnimate)
+{
+    Elips->Show();
+    WidgetTest::Settle();
+    const auto area = [](const char* name) -> QAccessibleInterface* {
+        for (auto* a : Elips->findChildren<Platform::TDrawingArea*>())
+            if (a->accessibleName() == QString::fromUtf8(name))
+                return Access(a);
+        return nullptr;
+    };
+    QAccessibleInterface* out = area("Panel del campo resultante");
+    QAccessibleInterface* trace = area("Traza del analizador rotante");
+    ASSERT_NE(out, nullptr);
+    ASSERT_NE(trace, nullptr);
+    EXPECT_EQ(out->rect().size(), QSize(132, 112));
+    Elips->edEx->setText("1");
+    Elips->edEy->setText("0");
+    Elips->edFase->setText("0");
+    Elips->edAngRet->setText("45");
+    Elips->edRetar->setText("90");
+    Elips->btRetarda->click();
+    for (int i = 0; i < 5; ++i)
+        Elips->Timer1Timer();
+    EXPECT_EQ(
+        out->text(QAccessible::Description),
+        QString::fromUtf8("Campo resultante: luz polarizada circular a derechas (en el panel gira en sentido "
+                          "antihorario), intensidad 1.00"));
+    EXPECT_TRUE(trace->text(QAccessible::Description).endsWith("columna 5 de 592"))
+        << trace->text(QAccessible::Description).toStdString();
+    // Closed and shown again: the panels are gone until the next experiment.
+    Elips->Close();
+    Elips->Show();
+    WidgetTest::Settle();
+    EXPECT_EQ(out->text(QAccessible::Description),
+              QString::fromUtf8("Campo resultante: panel vacío, sin experimento en curso"));
+}
+
+} // namespace
