@@ -25,9 +25,6 @@ TApplication::TApplication()
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QApplication::setQuitOnLastWindowClosed(false);
-    const QIcon icon(ReadPicture(":/icons/optica.png"));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
     report_ = [this](const QString& text) { DefaultReport(text); };
 }
 
@@ -43,6 +40,13 @@ TApplication& TApplication::Instance()
 {
     assert(instance);
     return *instance;
+}
+
+void TApplication::SetIcon(const QString& picture)
+{
+    const QIcon icon(ReadPicture(picture));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)

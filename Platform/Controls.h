@@ -26,7 +26,7 @@ namespace Platform {
 
 class TForm;
 
-// A picture compiled into the program (":/pictures/lente.png"), read by the
+// A picture compiled into the program (":/pictures/a.png"), read by the
 // decoder its name gives; a null pixmap when it cannot be read.
 QPixmap ReadPicture(const QString& path);
 

@@ -15,8 +15,7 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <utility>
 
 namespace Platform {
 
@@ -326,16 +325,8 @@ void TForm::paintEvent(QPaintEvent* e)
             const QRect strip(r.left(), top, r.width(), std::min(StripRows, r.bottom() + 1 - top));
             painter.drawImage(strip.topLeft(), surface_, strip);
         }
-    // For the start-up benchmark: the steady-clock time of the main window's first frame.
-    static bool reportFirstPaint = qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") == 1;
-    if (reportFirstPaint && TApplication::Instance().MainForm() == this) {
-        reportFirstPaint = false;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf(
-            "first-paint %lld\n",
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fflush(stdout);
-    }
+    if (onFirstPaint_)
+        std::exchange(onFirstPaint_, nullptr)();
 }
 
 void TForm::resizeEvent(QResizeEvent*)

@@ -15,6 +15,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -36,7 +37,7 @@ constexpr int DesignFrameH = 27;
 class TForm : public QWidget {
     Q_OBJECT
 public:
-    // layoutPath: a resource such as ":/layouts/Lens.json" (or any readable file).
+    // layoutPath: a resource such as ":/layouts/Main.json" (or any readable file).
     explicit TForm(const QString& layoutPath);
     ~TForm() override;
 
@@ -81,6 +82,9 @@ public:
     // Runs the creation handler (the application does this once, after Build()).
     void RunCreate();
 
+    // Called once, when the window's first frame has been painted.
+    void OnFirstPaint(std::function<void()> callback) { onFirstPaint_ = std::move(callback); }
+
 protected:
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
@@ -110,6 +114,7 @@ private:
     TNotifyEvent onCreate_, onClose_;
     TMouseEvent onMouseDown_, onMouseUp_;
     TMouseMoveEvent onMouseMove_;
+    std::function<void()> onFirstPaint_;
 };
 
 } // namespace Platform
