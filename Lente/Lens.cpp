@@ -3,6 +3,9 @@
 #include "Platform/Application.h"
 #include "Platform/Runtime/Convert.h"
 
+#include <utility>
+#include <vector>
+
 TLens* Lens = nullptr;
 
 TLens::TLens() : TForm(":/layouts/Lens.json")
@@ -31,12 +34,15 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
     if (!Bench.AwaitingFocus)
         return;
     Bench.ComputeLayout(ClientWidth(), ClientHeight());
+    RestoreOffBench();
     Canvas().Pen.Color = Platform::clBlack;
     DrawBench();
     DrawAxes();
+    const std::vector<QRect> wiped = Canvas().Drawn();
     Bench.DefineFocus(X);
     btFoco->SetCaption("Dist. Focal =" + Runtime::IntToStr(Bench.FocalDist));
     DrawMarksAndLens();
+    NoteOffBench(wiped);
 }
 
 void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
@@ -46,9 +52,11 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
         return;
     Platform::TCanvas& c = Canvas();
     Bench.ComputeLayout(ClientWidth(), ClientHeight());
+    RestoreOffBench();
     c.Pen.Color = Platform::clBlack;
     DrawBench();
     DrawAxes();
+    const std::vector<QRect> wiped = c.Drawn();
 
     const TImageResult r = Bench.ImageOf(X, Y);
     const char sep = Platform::TApplication::DecimalSeparator();
@@ -75,6 +83,7 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
 
     c.Pen.Color = Platform::clBlack;
     DrawMarksAndLens();
+    NoteOffBench(wiped);
 }
 
 void TLens::btResetClick() { Bench.AwaitingFocus = true; }
@@ -114,4 +123,27 @@ void TLens::DrawMarksAndLens()
     c.Pen.Color = Platform::clBlue;
     for (const TArc& a : Bench.LensOutline())
         c.Arc(a.X1, a.Y1, a.X2, a.Y2, a.X3, a.Y3, a.X4, a.Y4);
+}
+
+// A frame wipes the bench and redraws its axes; rays to an image off the
+// bench (an object near the focus) are drawn on the window's face too, and
+// the next frame gives that face back as a platform paint would.
+void TLens::RestoreOffBench()
+{
+    for (const QRect& r : std::exchange(offBench_, QRegion()))
+        PlatformPaint(r);
+}
+
+// wiped: the parts the canvas held after the wipe and the axes.
+void TLens::NoteOffBench(const std::vector<QRect>& wiped)
+{
+    const std::vector<QRect>& drawn = Canvas().Drawn();
+    if (drawn == wiped)
+        return;
+    QRegion all, redrawn;
+    for (const QRect& r : drawn)
+        all += r;
+    for (const QRect& r : wiped)
+        redrawn += r;
+    offBench_ = all.subtracted(redrawn);
 }

@@ -5,6 +5,10 @@
 #include "Lente/LensBench.h"
 #include "Platform/Form.h"
 
+#include <QRegion>
+
+#include <vector>
+
 class TLens : public Platform::TForm {
     Q_OBJECT
 public:
@@ -30,6 +34,11 @@ private:
     void DrawBench();
     void DrawAxes();
     void DrawMarksAndLens();
+    void RestoreOffBench();
+    void NoteOffBench(const std::vector<QRect>& wiped);
+
+    // Where the last frame drew beyond what the next frame wipes and redraws.
+    QRegion offBench_;
 };
 
 extern TLens* Lens;

@@ -67,6 +67,8 @@ public:
     // rectangles, so that scattered small drawings (an animation frame) do
     // not send everything between them to the screen.
     QRegion TakeDirty();
+    // The same parts, still kept.
+    const std::vector<QRect>& Drawn() const { return dirty_; }
 
 private:
     // An arc worked out from its arguments alone: the points it joins and,
