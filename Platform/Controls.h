@@ -21,6 +21,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -29,6 +30,9 @@ class TForm;
 // A picture compiled into the program (":/pictures/a.png"), read by the
 // decoder its name gives; a null pixmap when it cannot be read.
 QPixmap ReadPicture(const QString& path);
+
+// Fills a rectangle of a 32-bit image (inside it) with one colour.
+void FillPixels(QImage& image, const QRect& r, QRgb colour);
 
 struct TFontSpec {
     QString Name = "MS Sans Serif";
@@ -45,6 +49,10 @@ public:
     TGraphicControl(QWidget* parent, TForm* form);
     // Paints the control at its own position, into the form's surface.
     virtual void PaintOn(QPainter& painter) const = 0;
+    // The same pixels written straight into the surface, only inside clip
+    // (which lies on the surface); for controls CanPaintDirect() allows.
+    virtual bool CanPaintDirect() const = 0;
+    virtual void PaintDirect(QImage& surface, const QRect& clip) const = 0;
     bool IsGraphic() const { return form_ != nullptr; }
 
 protected:
@@ -64,18 +72,38 @@ public:
     void SetCaption(const QString& caption);
     void SetCaption(const std::string& caption) { SetCaption(QString::fromStdString(caption)); }
     void PaintOn(QPainter& painter) const override;
+    bool CanPaintDirect() const override;
+    void PaintDirect(QImage& surface, const QRect& clip) const override;
+    // Off: every caption is shaped and drawn by QTextLayout, as captions
+    // outside the readouts' characters always are.
+    void SetGlyphPieces(bool on);
 
 private:
-    // Shapes the caption once, for both its extent and its drawing.
+    // Lays the caption out once, for both its extent and its drawing.
     void LayOut();
+    bool LayOutPieces(int height);
+    void Shape() const;
     QString caption_;
     QFont font_;
     QColor color_;
     QSize extent_;
-    // The shaped caption; null for text drawText lays out specially (tabs,
-    // line breaks), which is then drawn by drawText itself.
-    std::unique_ptr<QTextLayout> layout_;
+    bool glyphPieces_ = true;
+    // The shaped caption, made when PaintOn needs it; null for text drawText
+    // lays out specially (tabs, line breaks), which is then drawn by drawText
+    // itself.
+    mutable std::unique_ptr<QTextLayout> layout_;
+    mutable bool shaped_ = false;
     QSizeF textBounds_;
+    // A caption of readout characters: the runs of columns that make it,
+    // copied from pieces Qt drew once.
+    struct TPiece {
+        const QImage* Image;
+        int Left, Right; // columns of the image
+        int X, Y;        // where its column 0 and row 0 go, from the label's corner
+    };
+    std::vector<TPiece> pieces_;
+    bool direct_ = false;
+    QRgb face_ = 0; // of the pieces
 };
 
 class TShape : public TGraphicControl {
@@ -83,6 +111,8 @@ class TShape : public TGraphicControl {
 public:
     TShape(QWidget* parent, TForm* form, TColor brush, TColor pen);
     void PaintOn(QPainter& painter) const override;
+    bool CanPaintDirect() const override { return true; }
+    void PaintDirect(QImage& surface, const QRect& clip) const override;
 
 private:
     TColor brush_, pen_;

@@ -288,7 +288,14 @@ void TForm::PlatformPaint(const QRect& area)
     const QRect r = area.intersected(surface_.rect());
     if (r.isEmpty())
         return;
-    {
+    const auto meets = [&](const TGraphicControl* g) { return g->geometry().intersects(r); };
+    if (std::all_of(graphics_.begin(), graphics_.end(),
+                    [&](const TGraphicControl* g) { return !meets(g) || g->CanPaintDirect(); })) {
+        FillPixels(surface_, r, FaceColor().rgb());
+        for (const TGraphicControl* g : graphics_)
+            if (meets(g))
+                g->PaintDirect(surface_, r);
+    } else {
         // On a view of just this rectangle of the surface, which clips as the
         // rectangle would: QPainter's clipping is set up row by row over its
         // whole device, and a caption on a large window would cost more.
@@ -299,7 +306,7 @@ void TForm::PlatformPaint(const QRect& area)
         painter.translate(-r.topLeft());
         painter.fillRect(r, FaceColor());
         for (const TGraphicControl* g : graphics_)
-            if (g->geometry().intersects(r))
+            if (meets(g))
                 g->PaintOn(painter);
     }
     update(r);
