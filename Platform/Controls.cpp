@@ -31,16 +31,9 @@ void FillPixels(QImage& image, const QRect& r, QRgb colour)
         return;
     uchar* bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    const size_t n = static_cast<size_t>(r.width());
-    // White, and any colour of four equal bytes, is a memset.
-    const bool bytes = (colour & 0xFF) * 0x01010101u == colour;
-    for (int y = r.top(); y <= r.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride) + r.left();
-        if (bytes)
-            std::memset(row, static_cast<int>(colour & 0xFF), n * sizeof(QRgb));
-        else
-            std::fill(row, row + n, colour);
-    }
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        FillRow(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), static_cast<size_t>(r.width()),
+                colour);
 }
 
 QFont TFontSpec::ToQFont() const
