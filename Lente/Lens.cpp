@@ -3,6 +3,7 @@
 #include "Platform/Application.h"
 #include "Platform/Runtime/Convert.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -130,20 +131,28 @@ void TLens::DrawMarksAndLens()
 // the next frame gives that face back as a platform paint would.
 void TLens::RestoreOffBench()
 {
-    for (const QRect& r : std::exchange(offBench_, QRegion()))
+    for (const QRect& r : std::exchange(offBench_, {}))
         PlatformPaint(r);
 }
 
-// wiped: the parts the canvas held after the wipe and the axes.
+// wiped: the parts the canvas held after the wipe and the axes. What else it
+// holds now, less the bench, was drawn on the face: the lens outline's lowest
+// row on every frame, rays to an image off the bench.
 void TLens::NoteOffBench(const std::vector<QRect>& wiped)
 {
-    const std::vector<QRect>& drawn = Canvas().Drawn();
-    if (drawn == wiped)
-        return;
-    QRegion all, redrawn;
-    for (const QRect& r : drawn)
-        all += r;
-    for (const QRect& r : wiped)
-        redrawn += r;
-    offBench_ = all.subtracted(redrawn);
+    const QRect bench(QPoint(Bench.BenchX0, Bench.BenchY0 - Bench.BenchH),
+                      QPoint(Bench.BenchX0 + Bench.BenchW - 1, Bench.BenchY0 - 1));
+    for (const QRect& r : Canvas().Drawn()) {
+        if (bench.contains(r) || std::find(wiped.begin(), wiped.end(), r) != wiped.end())
+            continue;
+        // The bands of r above, below, left and right of the bench.
+        const int top = std::max(r.top(), bench.top()), bottom = std::min(r.bottom(), bench.bottom());
+        for (const QRect& band :
+             {QRect(QPoint(r.left(), r.top()), QPoint(r.right(), std::min(r.bottom(), bench.top() - 1))),
+              QRect(QPoint(r.left(), std::max(r.top(), bench.bottom() + 1)), QPoint(r.right(), r.bottom())),
+              QRect(QPoint(r.left(), top), QPoint(std::min(r.right(), bench.left() - 1), bottom)),
+              QRect(QPoint(std::max(r.left(), bench.right() + 1), top), QPoint(r.right(), bottom))})
+            if (band.isValid())
+                offBench_.push_back(band);
+    }
 }

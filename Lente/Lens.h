@@ -5,7 +5,7 @@
 #include "Lente/LensBench.h"
 #include "Platform/Form.h"
 
-#include <QRegion>
+#include <QRect>
 
 #include <vector>
 
@@ -38,7 +38,7 @@ private:
     void NoteOffBench(const std::vector<QRect>& wiped);
 
     // Where the last frame drew beyond what the next frame wipes and redraws.
-    QRegion offBench_;
+    std::vector<QRect> offBench_;
 };
 
 extern TLens* Lens;

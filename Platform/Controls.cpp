@@ -71,6 +71,13 @@ void TGraphicControl::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 TLabel::TLabel(QWidget* parent, TForm* form, const TFontSpec& font, const QString& caption)
     : TGraphicControl(parent, form), caption_(caption), font_(font.ToQFont()), color_(font.Color)
 {
+}
+
+void TLabel::SizeToCaption()
+{
+    if (laidOut_)
+        return;
+    laidOut_ = true;
     LayOut();
     resize(extent_);
 }
@@ -78,7 +85,8 @@ TLabel::TLabel(QWidget* parent, TForm* form, const TFontSpec& font, const QStrin
 void TLabel::SetGlyphPieces(bool on)
 {
     glyphPieces_ = on;
-    LayOut();
+    if (laidOut_)
+        LayOut();
 }
 
 void TLabel::Shape() const
@@ -133,6 +141,8 @@ namespace {
 const QString ReadoutCharacters = QStringLiteral("0123456789-.,E ");
 constexpr int Blank = 14;
 
+} // namespace
+
 // Captions of readout characters are drawn from pieces Qt drew once per font
 // and colours: each character at each of the 64 pen positions within a pixel
 // that Qt tells apart, and each pair of neighbours whose pixels meet, drawn
@@ -140,7 +150,7 @@ constexpr int Blank = 14;
 // reaches from that glyph's piece, a column two reach from their pair's. No
 // shaping, no painter. Qt draws a glyph the same wherever it lies, up to whole
 // pixels, so the pixels are those QTextLayout::draw gives the caption.
-class TGlyphPieces {
+class TGlyphPieces final {
 public:
     struct TTile {
         QImage Image;
@@ -272,8 +282,6 @@ private:
     std::unordered_map<int, TTile> singles_, pairs_;
 };
 
-} // namespace
-
 // The caption as pieces, when every character is a readout character and
 // the glyphs' pixels allow it; false leaves the caption to QTextLayout.
 bool TLabel::LayOutPieces(int height)
@@ -289,8 +297,12 @@ bool TLabel::LayOutPieces(int height)
             return false;
         chars.push_back(i);
     }
-    face_ = form_->FaceColor().rgb();
-    TGlyphPieces& glyphs = TGlyphPieces::For(font_, color_.rgb(), face_);
+    const QRgb face = form_->FaceColor().rgb();
+    if (!glyphs_ || face != face_) {
+        face_ = face;
+        glyphs_ = &TGlyphPieces::For(font_, color_.rgb(), face_);
+    }
+    TGlyphPieces& glyphs = *glyphs_;
     std::vector<int> pen(chars.size()); // in 64ths of a pixel
     for (size_t i = 1; i < chars.size(); ++i)
         pen[i] = pen[i - 1] + glyphs.PairAdvance(chars[i - 1], chars[i]);
@@ -378,6 +390,7 @@ void TLabel::SetCaption(const QString& caption)
 {
     if (caption == caption_)
         return;
+    SizeToCaption();
     const QRect before = geometry();
     caption_ = caption;
     LayOut();

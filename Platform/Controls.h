@@ -26,6 +26,7 @@
 namespace Platform {
 
 class TForm;
+class TGlyphPieces;
 
 // A picture compiled into the program (":/pictures/a.png"), read by the
 // decoder its name gives; a null pixmap when it cannot be read.
@@ -74,6 +75,9 @@ public:
     void PaintOn(QPainter& painter) const override;
     bool CanPaintDirect() const override;
     void PaintDirect(QImage& surface, const QRect& clip) const override;
+    // Takes the size of its caption: done when the window is first shown or
+    // the caption changes, so that a hidden window loads no font.
+    void SizeToCaption();
     // Off: every caption is shaped and drawn by QTextLayout, as captions
     // outside the readouts' characters always are.
     void SetGlyphPieces(bool on);
@@ -88,6 +92,7 @@ private:
     QColor color_;
     QSize extent_;
     bool glyphPieces_ = true;
+    bool laidOut_ = false;
     // The shaped caption, made when PaintOn needs it; null for text drawText
     // lays out specially (tabs, line breaks), which is then drawn by drawText
     // itself.
@@ -104,6 +109,7 @@ private:
     std::vector<TPiece> pieces_;
     bool direct_ = false;
     QRgb face_ = 0; // of the pieces
+    TGlyphPieces* glyphs_ = nullptr;
 };
 
 class TShape : public TGraphicControl {

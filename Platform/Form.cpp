@@ -187,6 +187,7 @@ QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent
         if (kind == "Label") {
             auto* label = new TLabel(parent, graphicForm, font, c["caption"].toString());
             label->move(rect.topLeft());
+            labels_.push_back(label);
             widget = label;
             if (graphicForm)
                 graphics_.push_back(label);
@@ -288,6 +289,7 @@ void TForm::PlatformPaint(const QRect& area)
     const QRect r = area.intersected(surface_.rect());
     if (r.isEmpty())
         return;
+    SizeLabels();
     const auto meets = [&](const TGraphicControl* g) { return g->geometry().intersects(r); };
     if (std::all_of(graphics_.begin(), graphics_.end(),
                     [&](const TGraphicControl* g) { return !meets(g) || g->CanPaintDirect(); })) {
@@ -309,12 +311,23 @@ void TForm::PlatformPaint(const QRect& area)
             if (meets(g))
                 g->PaintOn(painter);
     }
-    update(r);
+    painted_.push_back(r);
+}
+
+void TForm::SizeLabels()
+{
+    for (TLabel* label : std::exchange(labels_, {}))
+        label->SizeToCaption();
 }
 
 void TForm::FlushSurface()
 {
-    const QRegion r = canvas_.TakeDirty();
+    // One update for the frame: each of its own costs about as much as a
+    // caption's pixels.
+    QRegion r = canvas_.TakeDirty();
+    for (const QRect& p : painted_)
+        r += p;
+    painted_.clear();
     if (!r.isEmpty())
         update(r);
 }
@@ -344,13 +357,17 @@ void TForm::resizeEvent(QResizeEvent*)
     canvas_.SetImage(&surface_);
     canvas_.TakeDirty();
     PlatformPaint(surface_.rect());
+    FlushSurface();
 }
 
 void TForm::showEvent(QShowEvent* e)
 {
+    SizeLabels();
     // A show after a hide (not a restore from the window manager) repaints.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         PlatformPaint(surface_.rect());
+        FlushSurface();
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* e)

@@ -75,8 +75,10 @@ public:
     // others are hidden with all their state.
     void Close() { close(); }
 
+    // Reaches the screen with the next flush.
     void PlatformPaint(const QRect& area);
-    // Sends what handlers drew since the last flush to the screen.
+    // Sends what handlers drew and platform paints painted since the last
+    // flush to the screen (the application does this after every handler).
     void FlushSurface();
 
     // Runs the creation handler (the application does this once, after Build()).
@@ -106,6 +108,11 @@ private:
     QImage surface_;
     TCanvas canvas_;
     std::vector<TGraphicControl*> graphics_;
+    std::vector<QRect> painted_; // by platform paints, not yet flushed
+    // Not yet sized to their captions: the text layout of the first caption
+    // loads the font, which a window nobody has opened does not need.
+    std::vector<TLabel*> labels_;
+    void SizeLabels();
     bool shownOnce_ = false;
 
     std::map<std::string, TNotifyEvent> notify_;
