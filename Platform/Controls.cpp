@@ -201,13 +201,15 @@ public:
     // Character a with its pen at frac/64 of a pixel right of column Margin.
     const TTile& Single(int a, int frac)
     {
-        return Tile(singles_, a * 64 + frac, QString(ReadoutCharacters[a]), frac);
+        const TTile*& single = singles_[static_cast<size_t>(a * 64 + frac)];
+        if (!single)
+            single = &Tile(-1 - (a * 64 + frac), QString(ReadoutCharacters[a]), frac);
+        return *single;
     }
     // Characters a and b, a's pen as for Single.
     const TTile& Pair(int a, int b, int frac)
     {
-        return Tile(pairs_, (a * Count + b) * 64 + frac, QString(ReadoutCharacters[a]) + ReadoutCharacters[b],
-                    frac);
+        return Tile((a * Count + b) * 64 + frac, QString(ReadoutCharacters[a]) + ReadoutCharacters[b], frac);
     }
 
 private:
@@ -240,12 +242,12 @@ private:
         return image;
     }
 
-    const TTile& Tile(std::unordered_map<int, TTile>& tiles, int key, const QString& text, int frac)
+    const TTile& Tile(int key, const QString& text, int frac)
     {
-        const auto found = tiles.find(key);
-        if (found != tiles.end())
+        const auto found = tiles_.find(key);
+        if (found != tiles_.end())
             return found->second;
-        TTile& tile = tiles[key];
+        TTile& tile = tiles_[key];
         int advance = advance_[Index(text.back())];
         for (qsizetype i = 0; i + 1 < text.size(); ++i)
             advance += pairAdvance_[Index(text[i])][Index(text[i + 1])];
@@ -279,8 +281,20 @@ private:
     std::array<int, Count> advance_{};
     std::array<std::array<int, Count>, Count> pairAdvance_{};
     std::unique_ptr<QTextLayout> layout_;
-    std::unordered_map<int, TTile> singles_, pairs_;
+    // Pairs by (a * Count + b) * 64 + frac, single characters by -1 - (a * 64 + frac);
+    // a node never moves.
+    std::unordered_map<int, TTile> tiles_;
+    std::array<const TTile*, Count * 64> singles_{};
 };
+
+namespace {
+
+TLabelPiece Piece(const QImage& image, int left, int right, int x)
+{
+    return {image.constBits(), image.bytesPerLine(), image.height(), left, right, x, -TGlyphPieces::Above};
+}
+
+} // namespace
 
 // The caption as pieces, when every character is a readout character and
 // the glyphs' pixels allow it; false leaves the caption to QTextLayout.
@@ -345,15 +359,14 @@ bool TLabel::LayOutPieces(int height)
         const int left = m > 0 ? std::max(ink.Left, inks[m - 1].Right + 1) : ink.Left;
         const int right = meetsNext ? inks[m + 1].Left - 1 : ink.Right;
         if (left <= right)
-            pieces_.push_back(
-                {&ink.Tile->Image, left - ink.Origin, right - ink.Origin, ink.Origin, -TGlyphPieces::Above});
+            pieces_.push_back(Piece(ink.Tile->Image, left - ink.Origin, right - ink.Origin, ink.Origin));
         if (meetsNext) {
             const TGlyphPieces::TTile& pair =
                 glyphs.Pair(chars[ink.Char], chars[ink.Char + 1], pen[ink.Char] & 63);
             if (!pair.Usable)
                 return false;
-            pieces_.push_back({&pair.Image, inks[m + 1].Left - ink.Origin, ink.Right - ink.Origin, ink.Origin,
-                               -TGlyphPieces::Above});
+            pieces_.push_back(
+                Piece(pair.Image, inks[m + 1].Left - ink.Origin, ink.Right - ink.Origin, ink.Origin));
         }
     }
     return true;
@@ -370,17 +383,17 @@ void TLabel::PaintDirect(QImage& surface, const QRect& clip) const
     FillPixels(surface, area, face_);
     uchar* bits = surface.bits();
     const qsizetype stride = surface.bytesPerLine();
-    for (const TPiece& p : pieces_) {
+    for (const TLabelPiece& p : pieces_) {
         const int x0 = std::max(area.left(), r.left() + p.X + p.Left);
         const int x1 = std::min(area.right(), r.left() + p.X + p.Right);
         const int y0 = std::max(area.top(), r.top() + p.Y);
-        const int y1 = std::min(area.bottom(), r.top() + p.Y + p.Image->height() - 1);
+        const int y1 = std::min(area.bottom(), r.top() + p.Y + p.Height - 1);
         if (x0 > x1)
             continue;
         const size_t bytes = static_cast<size_t>(x1 - x0 + 1) * sizeof(QRgb);
         for (int y = y0; y <= y1; ++y)
             std::memcpy(bits + y * stride + x0 * qsizetype{sizeof(QRgb)},
-                        p.Image->constScanLine(y - r.top() - p.Y) +
+                        p.Bits + (y - r.top() - p.Y) * p.Stride +
                             (x0 - r.left() - p.X) * qsizetype{sizeof(QRgb)},
                         bytes);
     }

@@ -28,6 +28,16 @@ namespace Platform {
 class TForm;
 class TGlyphPieces;
 
+// Columns Left..Right of a piece of a caption Qt drew once, and where its
+// column 0 and row 0 go from the label's corner.
+struct TLabelPiece {
+    const uchar* Bits;
+    qsizetype Stride;
+    int Height;
+    int Left, Right;
+    int X, Y;
+};
+
 // A picture compiled into the program (":/pictures/a.png"), read by the
 // decoder its name gives; a null pixmap when it cannot be read.
 QPixmap ReadPicture(const QString& path);
@@ -99,14 +109,8 @@ private:
     mutable std::unique_ptr<QTextLayout> layout_;
     mutable bool shaped_ = false;
     QSizeF textBounds_;
-    // A caption of readout characters: the runs of columns that make it,
-    // copied from pieces Qt drew once.
-    struct TPiece {
-        const QImage* Image;
-        int Left, Right; // columns of the image
-        int X, Y;        // where its column 0 and row 0 go, from the label's corner
-    };
-    std::vector<TPiece> pieces_;
+    // A caption of readout characters: the runs of columns that make it.
+    std::vector<TLabelPiece> pieces_;
     bool direct_ = false;
     QRgb face_ = 0; // of the pieces
     TGlyphPieces* glyphs_ = nullptr;

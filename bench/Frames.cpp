@@ -313,7 +313,21 @@ struct TStartupCheck {
     bool SurfacesOnce = true;
     bool NothingPainted = true;
     std::string Detail;
+    double LensShow = 0, ElipsShow = 0, LauncherShow = 0; // first show to first paint
 };
+
+// From Show() until the window's first frame has been painted.
+double FirstShow(Platform::TForm* form)
+{
+    TPaintCounter counter;
+    form->installEventFilter(&counter);
+    const auto t0 = Clock::now();
+    form->Show();
+    WaitPainted(counter, 0, "a first show");
+    const double t = Seconds(t0, Clock::now());
+    form->removeEventFilter(&counter);
+    return t;
+}
 
 void Note(std::string& detail, const Platform::TForm* form, const char* what)
 {
@@ -330,16 +344,8 @@ TStartupCheck CheckStartup()
 {
     TStartupCheck check;
     const qint64 lensKey = Lens->Surface().cacheKey(), elipsKey = Elips->Surface().cacheKey();
-    TPaintCounter counter;
-    Ppl->installEventFilter(&counter);
-    Ppl->Show();
-    for (int i = 0; counter.Paints == 0; ++i) {
-        if (i == 10000)
-            Fail("the launcher was never painted");
-        QCoreApplication::processEvents();
-    }
+    check.LauncherShow = FirstShow(Ppl);
     Settle();
-    Ppl->removeEventFilter(&counter);
     for (const Platform::TForm* f :
          {static_cast<Platform::TForm*>(Lens), static_cast<Platform::TForm*>(Elips)}) {
         const qint64 key = f == Lens ? lensKey : elipsKey;
@@ -357,6 +363,11 @@ TStartupCheck CheckStartup()
                     break;
                 }
     }
+    check.LensShow = FirstShow(Lens);
+    Lens->hide();
+    check.ElipsShow = FirstShow(Elips);
+    Elips->hide();
+    Settle();
     return check;
 }
 
@@ -487,6 +498,10 @@ int main(int argc, char** argv)
                     "yes", startup.SurfacesOnce});
     rows.push_back({"4. hidden windows: nothing painted at start", startup.NothingPainted ? "yes" : "no", "-",
                     1.0, "yes", startup.NothingPainted});
+    for (const auto& [name, t] : {std::pair{"Lens", startup.LensShow}, std::pair{"Elips", startup.ElipsShow}})
+        rows.push_back({std::string("4. (first show of ") + name + ", offscreen)", Micros(t),
+                        Micros(startup.LauncherShow) + " launcher", t / startup.LauncherShow, "", false,
+                        false});
     if (!startup.Detail.empty())
         std::fprintf(stderr, "bench_frames: start-up:%s\n", startup.Detail.c_str());
 

@@ -12,33 +12,15 @@ build="$top/build-bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOPTICA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target optica bench_frames bench_floor_window bench_startup
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/optica-bench.XXXXXXXX")
-pids=()
-cleanup() {
-  local i
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    kill -TERM "${pids[i]}" 2>/dev/null || true
-    wait "${pids[i]}" 2>/dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# A private Xvfb with openbox for the start-up figure, ended on exit.
+source "$top/tests/e2e/xsession.sh"
+work=$x_work
 
 echo "== figures 1-3 (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_frames" --benchmark_color=false --table "$work/frames.tsv"
 
 echo "== figure 4: start-up, $runs runs each, alternated (Xvfb + openbox)"
-for n in $(seq 40 99); do
-  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] || break
-done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-export DISPLAY=":$n"
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on :$n" >&2; exit 1; }
-openbox >"$work/openbox.log" 2>&1 &
-pids+=($!)
-sleep 0.5
+start_x
 (unset QT_QPA_PLATFORM; "$build/bench/bench_startup" --runs "$runs" --table "$work/startup.tsv" \
   "$build/bench/bench_floor_window" "$build/Test/optica")
 
