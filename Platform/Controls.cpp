@@ -303,8 +303,9 @@ bool TLabel::LayOutPieces(int height)
     // Trailing blanks count in the advance but not in the text's width.
     if (caption_.isEmpty() || caption_.back() == ' ')
         return false;
-    std::vector<int> chars;
-    chars.reserve(static_cast<size_t>(caption_.size()));
+    // Scratch kept from caption to caption (one thread, no recursion).
+    static std::vector<int> chars, pen; // pen positions in 64ths of a pixel
+    chars.clear();
     for (QChar c : caption_) {
         const int i = TGlyphPieces::Index(c);
         if (i < 0)
@@ -317,7 +318,7 @@ bool TLabel::LayOutPieces(int height)
         glyphs_ = &TGlyphPieces::For(font_, color_.rgb(), face_);
     }
     TGlyphPieces& glyphs = *glyphs_;
-    std::vector<int> pen(chars.size()); // in 64ths of a pixel
+    pen.assign(chars.size(), 0);
     for (size_t i = 1; i < chars.size(); ++i)
         pen[i] = pen[i - 1] + glyphs.PairAdvance(chars[i - 1], chars[i]);
     const size_t last = chars.size() - 1;
@@ -332,7 +333,8 @@ bool TLabel::LayOutPieces(int height)
         const TGlyphPieces::TTile* Tile;
         int Origin, Left, Right; // columns from the label's left
     };
-    std::vector<TInk> inks;
+    static std::vector<TInk> inks;
+    inks.clear();
     for (size_t i = 0; i < chars.size(); ++i) {
         if (chars[i] == Blank)
             continue;
@@ -374,13 +376,14 @@ bool TLabel::LayOutPieces(int height)
 
 bool TLabel::CanPaintDirect() const { return direct_ && form_->FaceColor().rgb() == face_; }
 
-void TLabel::PaintDirect(QImage& surface, const QRect& clip) const
+void TLabel::PaintDirect(QImage& surface, const QRect& clip, bool onFace) const
 {
     const QRect r = geometry();
     const QRect area = r & clip;
     if (area.isEmpty())
         return;
-    FillPixels(surface, area, face_);
+    if (!onFace)
+        FillPixels(surface, area, face_);
     uchar* bits = surface.bits();
     const qsizetype stride = surface.bytesPerLine();
     for (const TLabelPiece& p : pieces_) {
@@ -455,7 +458,7 @@ TShape::TShape(QWidget* parent, TForm* form, TColor brush, TColor pen)
 {
 }
 
-void TShape::PaintDirect(QImage& surface, const QRect& clip) const
+void TShape::PaintDirect(QImage& surface, const QRect& clip, bool) const
 {
     const QRect r = geometry();
     FillPixels(surface, r & clip, 0xFF000000u | pen_);

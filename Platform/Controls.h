@@ -62,8 +62,9 @@ public:
     virtual void PaintOn(QPainter& painter) const = 0;
     // The same pixels written straight into the surface, only inside clip
     // (which lies on the surface); for controls CanPaintDirect() allows.
+    // onFace: under the control the clip holds only the face colour.
     virtual bool CanPaintDirect() const = 0;
-    virtual void PaintDirect(QImage& surface, const QRect& clip) const = 0;
+    virtual void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const = 0;
     bool IsGraphic() const { return form_ != nullptr; }
 
 protected:
@@ -84,7 +85,7 @@ public:
     void SetCaption(const std::string& caption) { SetCaption(QString::fromStdString(caption)); }
     void PaintOn(QPainter& painter) const override;
     bool CanPaintDirect() const override;
-    void PaintDirect(QImage& surface, const QRect& clip) const override;
+    void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const override;
     // Takes the size of its caption: done when the window is first shown or
     // the caption changes, so that a hidden window loads no font.
     void SizeToCaption();
@@ -122,7 +123,7 @@ public:
     TShape(QWidget* parent, TForm* form, TColor brush, TColor pen);
     void PaintOn(QPainter& painter) const override;
     bool CanPaintDirect() const override { return true; }
-    void PaintDirect(QImage& surface, const QRect& clip) const override;
+    void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const override;
 
 private:
     TColor brush_, pen_;

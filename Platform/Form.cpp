@@ -294,9 +294,12 @@ void TForm::PlatformPaint(const QRect& area)
     if (std::all_of(graphics_.begin(), graphics_.end(),
                     [&](const TGraphicControl* g) { return !meets(g) || g->CanPaintDirect(); })) {
         FillPixels(surface_, r, FaceColor().rgb());
+        QRect painted; // what the controls so far covered
         for (const TGraphicControl* g : graphics_)
-            if (meets(g))
-                g->PaintDirect(surface_, r);
+            if (meets(g)) {
+                g->PaintDirect(surface_, r, !painted.intersects(g->geometry()));
+                painted |= g->geometry();
+            }
     } else {
         // On a view of just this rectangle of the surface, which clips as the
         // rectangle would: QPainter's clipping is set up row by row over its

@@ -391,6 +391,17 @@ TEST(Captions, DrawnFromGlyphPiecesAsQTextLayoutDrawsThem)
             for (TProbe* form : {&pieces, &reference})
                 form->PlatformPaint(form->Surface().rect());
             ASSERT_TRUE(pieces.Surface() == reference.Surface()) << "whole window after '" << caption << "'";
+            // A caption of other characters makes a paint that meets it use
+            // the painter for every control, the pieces' labels too.
+            for (TProbe* form : {&pieces, &reference}) {
+                TLabel* other = form->Find<TLabel>("Arial16");
+                const QString before = other->Caption();
+                other->SetCaption(std::string("Foco (-)"));
+                form->PlatformPaint(form->Surface().rect());
+                other->SetCaption(before);
+            }
+            ASSERT_TRUE(pieces.Surface() == reference.Surface())
+                << "painted with a text caption after '" << caption << "'";
         }
     }
     // The pieces drew nearly every caption (a caption they cannot draw goes
