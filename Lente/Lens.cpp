@@ -3,6 +3,10 @@
 #include "Platform/Application.h"
 #include "Platform/Runtime/Convert.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 TLens* Lens = nullptr;
 
 TLens::TLens() : TForm(":/layouts/Lens.json")
@@ -32,14 +36,17 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
     if (!Bench.AwaitingFocus)
         return;
     Bench.ComputeLayout(ClientWidth(), ClientHeight());
+    RestoreOffBench();
     Canvas().Pen.Color = Platform::clBlack;
     DrawBench();
     DrawAxes();
+    const std::vector<QRect> wiped = Canvas().Drawn();
     Bench.DefineFocus(X);
     BenchDrawn = true;
     ObjectTip.reset();
     btFoco->SetCaption("Dist. Focal =" + Runtime::IntToStr(Bench.FocalDist));
     DrawMarksAndLens();
+    NoteOffBench(wiped);
 }
 
 void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
@@ -49,9 +56,11 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
         return;
     Platform::TCanvas& c = Canvas();
     Bench.ComputeLayout(ClientWidth(), ClientHeight());
+    RestoreOffBench();
     c.Pen.Color = Platform::clBlack;
     DrawBench();
     DrawAxes();
+    const std::vector<QRect> wiped = c.Drawn();
 
     const TImageResult r = Bench.ImageOf(X, Y);
     ObjectTip = TPoint{X, Y};
@@ -79,6 +88,7 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
 
     c.Pen.Color = Platform::clBlack;
     DrawMarksAndLens();
+    NoteOffBench(wiped);
 }
 
 void TLens::btResetClick() { Bench.AwaitingFocus = true; }
@@ -117,4 +127,35 @@ void TLens::DrawMarksAndLens()
     c.Pen.Color = Platform::clBlue;
     for (const TArc& a : Bench.LensOutline())
         c.Arc(a.X1, a.Y1, a.X2, a.Y2, a.X3, a.Y3, a.X4, a.Y4);
+}
+
+// A frame wipes the bench and redraws its axes; rays to an image off the
+// bench (an object near the focus) are drawn on the window's face too, and
+// the next frame gives that face back as a platform paint would.
+void TLens::RestoreOffBench()
+{
+    for (const QRect& r : std::exchange(offBench_, {}))
+        PlatformPaint(r);
+}
+
+// wiped: the parts the canvas held after the wipe and the axes. What else it
+// holds now, less the bench, was drawn on the face: the lens outline's lowest
+// row on every frame, rays to an image off the bench.
+void TLens::NoteOffBench(const std::vector<QRect>& wiped)
+{
+    const QRect bench(QPoint(Bench.BenchX0, Bench.BenchY0 - Bench.BenchH),
+                      QPoint(Bench.BenchX0 + Bench.BenchW - 1, Bench.BenchY0 - 1));
+    for (const QRect& r : Canvas().Drawn()) {
+        if (bench.contains(r) || std::find(wiped.begin(), wiped.end(), r) != wiped.end())
+            continue;
+        // The bands of r above, below, left and right of the bench.
+        const int top = std::max(r.top(), bench.top()), bottom = std::min(r.bottom(), bench.bottom());
+        for (const QRect& band :
+             {QRect(QPoint(r.left(), r.top()), QPoint(r.right(), std::min(r.bottom(), bench.top() - 1))),
+              QRect(QPoint(r.left(), std::max(r.top(), bench.bottom() + 1)), QPoint(r.right(), r.bottom())),
+              QRect(QPoint(r.left(), top), QPoint(std::min(r.right(), bench.left() - 1), bottom)),
+              QRect(QPoint(std::max(r.left(), bench.right() + 1), top), QPoint(r.right(), bottom))})
+            if (band.isValid())
+                offBench_.push_back(band);
+    }
 }

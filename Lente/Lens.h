@@ -5,7 +5,10 @@
 #include "Lente/LensBench.h"
 #include "Platform/Form.h"
 
+#include <QRect>
+
 #include <optional>
+#include <vector>
 
 class TBenchKeys;
 
@@ -40,6 +43,11 @@ private:
     void DrawBench();
     void DrawAxes();
     void DrawMarksAndLens();
+    void RestoreOffBench();
+    void NoteOffBench(const std::vector<QRect>& wiped);
+
+    // Where the last frame drew beyond what the next frame wipes and redraws.
+    std::vector<QRect> offBench_;
 };
 
 extern TLens* Lens;

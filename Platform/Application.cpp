@@ -27,9 +27,6 @@ TApplication::TApplication()
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QApplication::setQuitOnLastWindowClosed(false);
-    const QIcon icon(ReadPicture(":/icons/optica.png"));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
     report_ = [this](const QString& text) { DefaultReport(text); };
 }
 
@@ -46,6 +43,13 @@ TApplication& TApplication::Instance()
     if (!instance)
         qFatal("TApplication::Instance(): there is no application object; create a TApplication first");
     return *instance;
+}
+
+void TApplication::SetIcon(const QString& picture)
+{
+    const QIcon icon(ReadPicture(picture));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)

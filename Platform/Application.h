@@ -19,7 +19,7 @@ public:
     // Receives the finished text of an error (message plus full stop).
     using TErrorReport = std::function<void(const QString& text)>;
 
-    // Needs a QApplication; sets up fonts and the window icon.
+    // Needs a QApplication; sets up the font substitutions.
     TApplication();
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -37,6 +37,10 @@ public:
         Adopt(std::move(form));
         return raw;
     }
+
+    // The icon of every window, from a picture such as ":/icons/app.png";
+    // none when it cannot be read.
+    void SetIcon(const QString& picture);
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 

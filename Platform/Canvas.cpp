@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace Platform {
@@ -13,16 +14,43 @@ namespace {
 
 constexpr QRgb Rgb(TColor c) { return 0xFF000000u | c; }
 
+void Fill(QRgb* from, QRgb* to, QRgb colour) { FillRow(from, static_cast<size_t>(to - from), colour); }
+
 int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
-// Minor-axis offset of step i on a line with major length a and minor length b.
-int64_t MinorAt(int64_t i, int64_t a, int64_t b)
-{
-    const __int128 num = static_cast<__int128>(2) * i * b + a;
-    return static_cast<int64_t>(num / (2 * static_cast<__int128>(a)));
-}
+// The pixel rule of a segment from (x0, y0) by (dx, dy): one pixel per step
+// along the major axis (x when |dx| >= |dy|), a steps from the start up to,
+// not including, the end; step i has minor offset
+// floor((2*i*b + a) / (2*a)), b the minor length.
+struct TSteps {
+    bool XMajor;
+    int64_t A, B;           // major and minor lengths
+    int64_t SMajor, SMinor; // their directions, +1 or -1
+
+    TSteps(int64_t dx, int64_t dy)
+        : XMajor(Abs(dx) >= Abs(dy)), A(XMajor ? Abs(dx) : Abs(dy)), B(XMajor ? Abs(dy) : Abs(dx)),
+          SMajor((XMajor ? dx : dy) < 0 ? -1 : 1), SMinor((XMajor ? dy : dx) < 0 ? -1 : 1)
+    {
+    }
+    // Unsigned minor offset of step i.
+    int64_t MinorAt(int64_t i) const
+    {
+        const __int128 num = static_cast<__int128>(2) * i * B + A;
+        return static_cast<int64_t>(num / (2 * static_cast<__int128>(A)));
+    }
+};
 
 } // namespace
+
+void FillRow(QRgb* row, size_t n, QRgb colour)
+{
+    // White, and any colour of four equal bytes, is a memset: about twice as
+    // fast as a loop of 32-bit stores on this machine.
+    if ((colour & 0xFFu) * 0x01010101u == colour)
+        std::memset(row, static_cast<int>(colour & 0xFFu), n * sizeof(QRgb));
+    else
+        std::fill(row, row + n, colour);
+}
 
 void TCanvas::MoveTo(int32_t x, int32_t y)
 {
@@ -58,14 +86,12 @@ void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
         return;
     const int64_t w = image_->width();
     const int64_t h = image_->height();
-    const int64_t dx = x1 - x0, dy = y1 - y0;
-    const bool xMajor = Abs(dx) >= Abs(dy);
-    const int64_t a = xMajor ? Abs(dx) : Abs(dy); // steps along the major axis
-    const int64_t b = xMajor ? Abs(dy) : Abs(dx);
+    const TSteps steps(x1 - x0, y1 - y0);
+    const bool xMajor = steps.XMajor;
+    const int64_t a = steps.A, b = steps.B;
     if (a == 0)
         return;
-    const int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
-    const int64_t sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
+    const int64_t sMajor = steps.SMajor, sMinor = steps.SMinor;
     const int64_t major0 = xMajor ? x0 : y0;
     const int64_t minor0 = xMajor ? y0 : x0;
     const int64_t majorLimit = xMajor ? w : h;
@@ -83,7 +109,7 @@ void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
     if (lo > hi)
         return;
     // The minor coordinate is monotone in the step: narrow by bisection.
-    const auto minorAt = [&](int64_t i) { return minor0 + sMinor * MinorAt(i, a, b); };
+    const auto minorAt = [&](int64_t i) { return minor0 + sMinor * steps.MinorAt(i); };
     const auto inMinor = [&](int64_t i) {
         int64_t m = minorAt(i);
         return m >= 0 && m < minorLimit;
@@ -119,7 +145,8 @@ void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
         hi = l;
     }
 
-    // Walk the visible steps with an exact error term.
+    // Walk the visible steps with an exact error term: the same offsets as
+    // MinorAt, incrementally.
     const QRgb rgb = Rgb(color);
     const __int128 num0 = static_cast<__int128>(2) * lo * b + a;
     int64_t k = static_cast<int64_t>(num0 / (2 * static_cast<__int128>(a)));
@@ -165,7 +192,7 @@ void TCanvas::FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom,
     const qsizetype stride = image_->bytesPerLine();
     for (int64_t y = top; y < bottom; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(row + left, row + right, rgb);
+        Fill(row + left, row + right, rgb);
     }
     Touch(left, top, right, bottom);
 }
@@ -197,13 +224,13 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     for (int64_t y = ct; y < cb; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
         if (y == top || y == bottom - 1) {
-            std::fill(row + cl, row + cr, pen);
+            Fill(row + cl, row + cr, pen);
             continue;
         }
         if (leftSide)
             row[left] = pen;
         if (il < ir)
-            std::fill(row + il, row + ir, brush);
+            Fill(row + il, row + ir, brush);
         if (rightSide)
             row[right - 1] = pen;
     }
@@ -289,8 +316,7 @@ const TCanvas::TArcPath& TCanvas::ArcPath(const std::array<int32_t, 8>& args)
             path.Points.push_back(p);
     }
 
-    // The pixels of an arc of ordinary size, by the rule of Line: step i of
-    // a segment has minor offset MinorAt(i).
+    // The pixels of an arc of ordinary size, by the rule of Line.
     constexpr int64_t MaxPixels = 1 << 16;
     int64_t total = 1;
     for (size_t i = 1; i < path.Points.size() && total <= MaxPixels; ++i)
@@ -301,14 +327,11 @@ const TCanvas::TArcPath& TCanvas::ArcPath(const std::array<int32_t, 8>& args)
         path.Pixels.reserve(static_cast<size_t>(total));
         for (size_t i = 1; i < path.Points.size(); ++i) {
             const int64_t x0 = path.Points[i - 1].first, y0 = path.Points[i - 1].second;
-            const int64_t dx = path.Points[i].first - x0, dy = path.Points[i].second - y0;
-            const bool xMajor = Abs(dx) >= Abs(dy);
-            const int64_t a = xMajor ? Abs(dx) : Abs(dy), b = xMajor ? Abs(dy) : Abs(dx);
-            const int64_t sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1, sMinor = (xMajor ? dy : dx) < 0 ? -1 : 1;
-            for (int64_t k = 0; k < a; ++k) {
-                const int64_t major = sMajor * k, minor = sMinor * MinorAt(k, a, b);
-                path.Pixels.emplace_back(static_cast<int32_t>(x0 + (xMajor ? major : minor)),
-                                         static_cast<int32_t>(y0 + (xMajor ? minor : major)));
+            const TSteps s(path.Points[i].first - x0, path.Points[i].second - y0);
+            for (int64_t k = 0; k < s.A; ++k) {
+                const int64_t major = s.SMajor * k, minor = s.SMinor * s.MinorAt(k);
+                path.Pixels.emplace_back(static_cast<int32_t>(x0 + (s.XMajor ? major : minor)),
+                                         static_cast<int32_t>(y0 + (s.XMajor ? minor : major)));
             }
         }
         path.Pixels.push_back(path.Points.back());

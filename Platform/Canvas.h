@@ -37,6 +37,9 @@ constexpr TColor clGreen = 0x008000;
 constexpr TColor clBlue = 0x0000FF;
 constexpr TColor clGray = 0x808080;
 
+// Sets n pixels of a 32-bit row to one colour.
+void FillRow(QRgb* row, size_t n, QRgb colour);
+
 struct TPen {
     TColor Color = clBlack;
 };
@@ -67,6 +70,8 @@ public:
     // rectangles, so that scattered small drawings (an animation frame) do
     // not send everything between them to the screen.
     QRegion TakeDirty();
+    // The same parts, still kept.
+    const std::vector<QRect>& Drawn() const { return dirty_; }
 
 private:
     // An arc worked out from its arguments alone: the points it joins and,

@@ -21,14 +21,29 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
 class TForm;
+class TGlyphPieces;
 
-// A picture compiled into the program (":/pictures/lente.png"), read by the
+// Columns Left..Right of a piece of a caption Qt drew once, and where its
+// column 0 and row 0 go from the label's corner.
+struct TLabelPiece {
+    const uchar* Bits;
+    qsizetype Stride;
+    int Height;
+    int Left, Right;
+    int X, Y;
+};
+
+// A picture compiled into the program (":/pictures/a.png"), read by the
 // decoder its name gives; a null pixmap when it cannot be read.
 QPixmap ReadPicture(const QString& path);
+
+// Fills a rectangle of a 32-bit image (inside it) with one colour.
+void FillPixels(QImage& image, const QRect& r, QRgb colour);
 
 struct TFontSpec {
     QString Name = "MS Sans Serif";
@@ -45,6 +60,11 @@ public:
     TGraphicControl(QWidget* parent, TForm* form);
     // Paints the control at its own position, into the form's surface.
     virtual void PaintOn(QPainter& painter) const = 0;
+    // The same pixels written straight into the surface, only inside clip
+    // (which lies on the surface); for controls CanPaintDirect() allows.
+    // onFace: under the control the clip holds only the face colour.
+    virtual bool CanPaintDirect() const = 0;
+    virtual void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const = 0;
     bool IsGraphic() const { return form_ != nullptr; }
 
 protected:
@@ -64,18 +84,37 @@ public:
     void SetCaption(const QString& caption);
     void SetCaption(const std::string& caption) { SetCaption(QString::fromStdString(caption)); }
     void PaintOn(QPainter& painter) const override;
+    bool CanPaintDirect() const override;
+    void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const override;
+    // Takes the size of its caption: done when the window is first shown or
+    // the caption changes, so that a hidden window loads no font.
+    void SizeToCaption();
+    // Off: every caption is shaped and drawn by QTextLayout, as captions
+    // outside the readouts' characters always are.
+    void SetGlyphPieces(bool on);
 
 private:
-    // Shapes the caption once, for both its extent and its drawing.
+    // Lays the caption out once, for both its extent and its drawing.
     void LayOut();
+    bool LayOutPieces(int height);
+    void Shape() const;
     QString caption_;
     QFont font_;
     QColor color_;
     QSize extent_;
-    // The shaped caption; null for text drawText lays out specially (tabs,
-    // line breaks), which is then drawn by drawText itself.
-    std::unique_ptr<QTextLayout> layout_;
+    bool glyphPieces_ = true;
+    bool laidOut_ = false;
+    // The shaped caption, made when PaintOn needs it; null for text drawText
+    // lays out specially (tabs, line breaks), which is then drawn by drawText
+    // itself.
+    mutable std::unique_ptr<QTextLayout> layout_;
+    mutable bool shaped_ = false;
     QSizeF textBounds_;
+    // A caption of readout characters: the runs of columns that make it.
+    std::vector<TLabelPiece> pieces_;
+    bool direct_ = false;
+    QRgb face_ = 0; // of the pieces
+    TGlyphPieces* glyphs_ = nullptr;
 };
 
 class TShape : public TGraphicControl {
@@ -83,6 +122,8 @@ class TShape : public TGraphicControl {
 public:
     TShape(QWidget* parent, TForm* form, TColor brush, TColor pen);
     void PaintOn(QPainter& painter) const override;
+    bool CanPaintDirect() const override { return true; }
+    void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const override;
 
 private:
     TColor brush_, pen_;

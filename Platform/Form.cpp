@@ -16,8 +16,7 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <utility>
 
 namespace Platform {
 
@@ -192,6 +191,7 @@ QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent
         if (kind == "Label") {
             auto* label = new TLabel(parent, graphicForm, font, c["caption"].toString());
             label->move(rect.topLeft());
+            labels_.push_back(label);
             widget = label;
             if (graphicForm)
                 graphics_.push_back(label);
@@ -286,7 +286,18 @@ void TForm::PlatformPaint(const QRect& area)
     const QRect r = area.intersected(surface_.rect());
     if (r.isEmpty())
         return;
-    {
+    SizeLabels();
+    const auto meets = [&](const TGraphicControl* g) { return g->geometry().intersects(r); };
+    if (std::all_of(graphics_.begin(), graphics_.end(),
+                    [&](const TGraphicControl* g) { return !meets(g) || g->CanPaintDirect(); })) {
+        FillPixels(surface_, r, FaceColor().rgb());
+        QRect painted; // what the controls so far covered
+        for (const TGraphicControl* g : graphics_)
+            if (meets(g)) {
+                g->PaintDirect(surface_, r, !painted.intersects(g->geometry()));
+                painted |= g->geometry();
+            }
+    } else {
         // On a view of just this rectangle of the surface, which clips as the
         // rectangle would: QPainter's clipping is set up row by row over its
         // whole device, and a caption on a large window would cost more.
@@ -297,15 +308,26 @@ void TForm::PlatformPaint(const QRect& area)
         painter.translate(-r.topLeft());
         painter.fillRect(r, FaceColor());
         for (const TGraphicControl* g : graphics_)
-            if (g->geometry().intersects(r))
+            if (meets(g))
                 g->PaintOn(painter);
     }
-    update(r);
+    painted_.push_back(r);
+}
+
+void TForm::SizeLabels()
+{
+    for (TLabel* label : std::exchange(labels_, {}))
+        label->SizeToCaption();
 }
 
 void TForm::FlushSurface()
 {
-    const QRegion r = canvas_.TakeDirty();
+    // One update for the frame: each of its own costs about as much as a
+    // caption's pixels.
+    QRegion r = canvas_.TakeDirty();
+    for (const QRect& p : painted_)
+        r += p;
+    painted_.clear();
     if (!r.isEmpty())
         update(r);
 }
@@ -323,16 +345,8 @@ void TForm::paintEvent(QPaintEvent* e)
             const QRect strip(r.left(), top, r.width(), std::min(StripRows, r.bottom() + 1 - top));
             painter.drawImage(strip.topLeft(), surface_, strip);
         }
-    // For the start-up benchmark: the steady-clock time of the main window's first frame.
-    static bool reportFirstPaint = qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") == 1;
-    if (reportFirstPaint && TApplication::Instance().MainForm() == this) {
-        reportFirstPaint = false;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf(
-            "first-paint %lld\n",
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fflush(stdout);
-    }
+    if (onFirstPaint_)
+        std::exchange(onFirstPaint_, nullptr)();
 }
 
 void TForm::resizeEvent(QResizeEvent*)
@@ -343,13 +357,17 @@ void TForm::resizeEvent(QResizeEvent*)
     canvas_.SetImage(&surface_);
     canvas_.TakeDirty();
     PlatformPaint(surface_.rect());
+    FlushSurface();
 }
 
 void TForm::showEvent(QShowEvent* e)
 {
+    SizeLabels();
     // A show after a hide (not a restore from the window manager) repaints.
-    if (!e->spontaneous())
+    if (!e->spontaneous()) {
         PlatformPaint(surface_.rect());
+        FlushSurface();
+    }
 }
 
 void TForm::closeEvent(QCloseEvent* e)

@@ -15,6 +15,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -36,7 +37,7 @@ constexpr int DesignFrameH = 27;
 class TForm : public QWidget {
     Q_OBJECT
 public:
-    // layoutPath: a resource such as ":/layouts/Lens.json" (or any readable file).
+    // layoutPath: a resource such as ":/layouts/Main.json" (or any readable file).
     explicit TForm(const QString& layoutPath);
     ~TForm() override;
 
@@ -74,8 +75,10 @@ public:
     // others are hidden with all their state.
     void Close() { close(); }
 
+    // Reaches the screen with the next flush.
     void PlatformPaint(const QRect& area);
-    // Sends what handlers drew since the last flush to the screen.
+    // Sends what handlers drew and platform paints painted since the last
+    // flush to the screen (the application does this after every handler).
     void FlushSurface();
 
     // Runs the creation handler (the application does this once, after Build()).
@@ -85,6 +88,9 @@ public:
     // inside the handler guard: the keyboard works the bench through these.
     void SendMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void SendMouseMove(TShiftState shift, int x, int y);
+
+    // Called once, when the window's first frame has been painted.
+    void OnFirstPaint(std::function<void()> callback) { onFirstPaint_ = std::move(callback); }
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -109,6 +115,11 @@ private:
     QImage surface_;
     TCanvas canvas_;
     std::vector<TGraphicControl*> graphics_;
+    std::vector<QRect> painted_; // by platform paints, not yet flushed
+    // Not yet sized to their captions: the text layout of the first caption
+    // loads the font, which a window nobody has opened does not need.
+    std::vector<TLabel*> labels_;
+    void SizeLabels();
     bool shownOnce_ = false;
 
     std::map<std::string, TNotifyEvent> notify_;
@@ -117,6 +128,7 @@ private:
     TNotifyEvent onCreate_, onClose_;
     TMouseEvent onMouseDown_, onMouseUp_;
     TMouseMoveEvent onMouseMove_;
+    std::function<void()> onFirstPaint_;
 };
 
 } // namespace Platform

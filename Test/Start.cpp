@@ -7,6 +7,7 @@
 
 #include <QApplication>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -22,7 +23,17 @@ int OpticaMain(int argc, char** argv)
     QApplication qt(argc, argv);
     try {
         Platform::TApplication app;
+        app.SetIcon(":/icons/optica.png");
         CreateForms(app);
+        // For the start-up benchmark: the steady-clock time of the launcher's first frame.
+        if (qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") == 1)
+            Ppl->OnFirstPaint([] {
+                const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                std::printf("first-paint %lld\n",
+                            static_cast<long long>(
+                                std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
+                std::fflush(stdout);
+            });
         return app.Run();
     } catch (const std::exception& e) {
         // A layout that cannot be built: nothing to show a window with.

@@ -2,7 +2,8 @@
 // measured in the same run:
 //   1. one FormMouseMove of the lens window (whole bench, four readouts) at
 //      three client sizes, against filling a buffer of the bench's visible
-//      pixel count with one 32-bit value;
+//      pixel count with one 32-bit value (std::fill), and beside it a plain
+//      memset of the same bytes;
 //   2. the same move sent through Qt's event loop until the window's new
 //      content is flushed, against figure 1;
 //   3. one Timer1Timer of a running experiment, at the designed size and at
@@ -179,11 +180,11 @@ void WaitPainted(const TPaintCounter& counter, int before, const char* what)
     }
 }
 
-// Figures 1 and 2 at one size, each iteration timing three things in turn,
-// so that a change in the speed of the machine weighs on all three alike:
-// the floor's fill; one FormMouseMove called directly (its frame is then
-// painted, out of the timing); a move back to the other tip sent through
-// the event loop until its frame has been painted and flushed.
+// Figures 1 and 2 at one size, each iteration timing four things in turn,
+// so that a change in the speed of the machine weighs on all four alike:
+// the floor's fill and the memset; one FormMouseMove called directly (its
+// frame is then painted, out of the timing); a move back to the other tip
+// sent through the event loop until its frame has been painted and flushed.
 void Drag(benchmark::State& state, QSize size)
 {
     const TDragSetup s = PrepareLens(size);
@@ -192,7 +193,7 @@ void Drag(benchmark::State& state, QSize size)
     Lens->installEventFilter(&counter);
     QWindow* window = Lens->windowHandle();
     const QPoint globalB = Lens->mapToGlobal(s.B);
-    TSamples floor, handler, screen;
+    TSamples floor, memsetFloor, handler, screen;
     // The handler always moves the tip to A and the event always to B, so
     // that every move changes all four readouts.
     const QPoint p = s.A, q = s.B;
@@ -201,6 +202,11 @@ void Drag(benchmark::State& state, QSize size)
         flip = !flip;
         double t = floor.Time([&] {
             std::fill(buffer.begin(), buffer.end(), flip ? 0xFFFFFFFFu : 0xFF000000u);
+            benchmark::DoNotOptimize(buffer.data());
+            benchmark::ClobberMemory();
+        });
+        t += memsetFloor.Time([&] {
+            std::memset(buffer.data(), flip ? 0xFF : 0x00, buffer.size() * sizeof(uint32_t));
             benchmark::DoNotOptimize(buffer.data());
             benchmark::ClobberMemory();
         });
@@ -219,6 +225,7 @@ void Drag(benchmark::State& state, QSize size)
     }
     Lens->removeEventFilter(&counter);
     state.counters["floor_us"] = floor.Median() * 1e6;
+    state.counters["memset_us"] = memsetFloor.Median() * 1e6;
     state.counters["handler_us"] = handler.Median() * 1e6;
     state.counters["screen_us"] = screen.Median() * 1e6;
     state.counters["pixels"] = static_cast<double>(s.BenchPixels);
@@ -306,7 +313,21 @@ struct TStartupCheck {
     bool SurfacesOnce = true;
     bool NothingPainted = true;
     std::string Detail;
+    double LensShow = 0, ElipsShow = 0, LauncherShow = 0; // first show to first paint
 };
+
+// From Show() until the window's first frame has been painted.
+double FirstShow(Platform::TForm* form)
+{
+    TPaintCounter counter;
+    form->installEventFilter(&counter);
+    const auto t0 = Clock::now();
+    form->Show();
+    WaitPainted(counter, 0, "a first show");
+    const double t = Seconds(t0, Clock::now());
+    form->removeEventFilter(&counter);
+    return t;
+}
 
 void Note(std::string& detail, const Platform::TForm* form, const char* what)
 {
@@ -323,16 +344,8 @@ TStartupCheck CheckStartup()
 {
     TStartupCheck check;
     const qint64 lensKey = Lens->Surface().cacheKey(), elipsKey = Elips->Surface().cacheKey();
-    TPaintCounter counter;
-    Ppl->installEventFilter(&counter);
-    Ppl->Show();
-    for (int i = 0; counter.Paints == 0; ++i) {
-        if (i == 10000)
-            Fail("the launcher was never painted");
-        QCoreApplication::processEvents();
-    }
+    check.LauncherShow = FirstShow(Ppl);
     Settle();
-    Ppl->removeEventFilter(&counter);
     for (const Platform::TForm* f :
          {static_cast<Platform::TForm*>(Lens), static_cast<Platform::TForm*>(Elips)}) {
         const qint64 key = f == Lens ? lensKey : elipsKey;
@@ -350,6 +363,11 @@ TStartupCheck CheckStartup()
                     break;
                 }
     }
+    check.LensShow = FirstShow(Lens);
+    Lens->hide();
+    check.ElipsShow = FirstShow(Elips);
+    Elips->hide();
+    Settle();
     return check;
 }
 
@@ -432,11 +450,12 @@ int main(int argc, char** argv)
     using Bench::Micros;
     using Bench::TRow;
     std::vector<TRow> rows;
-    std::vector<double> handler, floor, screen;
+    std::vector<double> handler, floor, memsetFloor, screen;
     for (const QSize size : dragSizes) {
         const std::string n = SizeName(size);
         handler.push_back(Result("drag/" + n, "handler_us"));
         floor.push_back(Result("drag/" + n, "floor_us"));
+        memsetFloor.push_back(Result("drag/" + n, "memset_us"));
         screen.push_back(Result("drag/" + n, "screen_us"));
         const double h = handler.back(), f = floor.back();
         TRow row{"1. drag frame, handler, " + n, Micros(h), Micros(f) + " fill", h / f, "", false, false};
@@ -446,6 +465,9 @@ int main(int argc, char** argv)
             row.Goal = "<= 1.5", row.Met = h / f <= 1.5, row.HasGoal = true;
         rows.push_back(row);
     }
+    for (size_t i = 0; i < dragSizes.size(); ++i)
+        rows.push_back({"1. (handler against memset, " + SizeName(dragSizes[i]) + ")", Micros(handler[i]),
+                        Micros(memsetFloor[i]) + " memset", handler[i] / memsetFloor[i], "", false, false});
     {
         // Growth with the bench area against the floor's growth.
         const double slope = (handler.back() - handler.front()) / (floor.back() - floor.front());
@@ -476,6 +498,10 @@ int main(int argc, char** argv)
                     "yes", startup.SurfacesOnce});
     rows.push_back({"4. hidden windows: nothing painted at start", startup.NothingPainted ? "yes" : "no", "-",
                     1.0, "yes", startup.NothingPainted});
+    for (const auto& [name, t] : {std::pair{"Lens", startup.LensShow}, std::pair{"Elips", startup.ElipsShow}})
+        rows.push_back({std::string("4. (first show of ") + name + ", offscreen)", Micros(t),
+                        Micros(startup.LauncherShow) + " launcher", t / startup.LauncherShow, "", false,
+                        false});
     if (!startup.Detail.empty())
         std::fprintf(stderr, "bench_frames: start-up:%s\n", startup.Detail.c_str());
 

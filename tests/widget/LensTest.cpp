@@ -437,3 +437,62 @@ TEST_F(LensWindow, MovesOutsideTheClientAreaWhileDragging)
         EXPECT_EQ(Text(w->etHo), std::to_string(int64_t(AxisY) - far.y()));
     }
 }
+
+// Rays to an image off the bench cross the window's face; the next frame
+// wipes only the bench, so it must give that face back. After every move of
+// a drag that takes the image off the bench (below, right, above, left) and
+// back, the surface is the one a window with no earlier frames shows for the
+// same press and tip: the same pixels on the bench, and no old ray beside it.
+TEST_F(LensWindow, ADragOffTheBenchAndBackLeavesNoStaleRays)
+{
+    constexpr int F = 60;
+    const QPoint focus(LensX + F, PressY);
+    const auto fresh = [&](QPoint tip) {
+        TLens reference;
+        reference.RunCreate();
+        reference.Show();
+        WidgetTest::Settle();
+        Platform::TApplication& app = Platform::TApplication::Instance();
+        app.Dispatch([&] {
+            reference.FormMouseDown(Platform::TMouseButton::mbLeft, Platform::ssLeft, focus.x(), focus.y());
+        });
+        app.Dispatch([&] { reference.FormMouseMove(Platform::ssLeft, tip.x(), tip.y()); });
+        return reference.Surface().copy();
+    };
+    // Red, or gray where no caption's smoothed edge can be.
+    const QRect bench(8, 16, 787, 134);
+    const auto raysBesideTheBench = [&] {
+        QRegion captions;
+        for (const Platform::TLabel* label : w->findChildren<Platform::TLabel*>())
+            captions += label->geometry();
+        int n = 0;
+        for (int y = 0; y < w->ClientHeight(); ++y)
+            for (int x = 0; x < w->ClientWidth(); ++x) {
+                const TColor c = PixelAt(*w, x, y);
+                n += !bench.contains(x, y) &&
+                     (c == clRed || (c == clGray && !captions.contains(QPoint(x, y))));
+            }
+        return n;
+    };
+
+    Press(Qt::LeftButton, focus);
+    const struct {
+        int so, ho;
+        bool offBench;
+    } path[] = {
+        {200, 20, false},                   // image on the bench
+        {70, 20, true},                     // right of the window, below the bench, over the readouts
+        {66, 30, true},                     // further off, the readouts' area again
+        {200, -30, false}, {65, -12, true}, // above the bench, across the hint line's end
+        {55, 10, true},                     // virtual, far left and above
+        {150, 10, false},                   // back on the bench
+    };
+    for (const auto& step : path) {
+        SCOPED_TRACE("so = " + std::to_string(step.so) + ", ho = " + std::to_string(step.ho));
+        const QPoint tip(LensX - step.so, AxisY - step.ho);
+        Move(tip);
+        EXPECT_EQ(raysBesideTheBench() > 0, step.offBench);
+        EXPECT_TRUE(w->Surface() == fresh(tip));
+    }
+    EXPECT_EQ(raysBesideTheBench(), 0);
+}

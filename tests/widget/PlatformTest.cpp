@@ -1,6 +1,7 @@
 // The windowing layer: canvas pixel rules, the surface and its platform
 // paint, graphic controls and mouse routing, the handler guard.
 #include "Platform/Application.h"
+#include "Platform/Runtime/Convert.h"
 #include "Platform/Runtime/FloatError.h"
 #include "tests/widget/WidgetTest.h"
 
@@ -11,6 +12,7 @@
 
 #include <climits>
 #include <cmath>
+#include <random>
 #include <set>
 
 using namespace Platform;
@@ -384,4 +386,98 @@ TEST(ErrorReport, AnErrorEndsTheHandlerWhereItWasRaisedAndIsReportedOnce)
         [](const QString& text) { WidgetTest::Errors().push_back(text); });
     ASSERT_EQ(WidgetTest::Errors().size(), 1u);
     EXPECT_EQ(WidgetTest::Errors()[0], "'abc' is not a valid floating point value.");
+}
+
+namespace {
+
+// Labels in the faces, sizes and colours form-level captions use, one over
+// a shape, so that a platform paint meets two controls.
+const char* CaptionLayout = R"json({
+  "name": "Captions", "caption": "Captions", "width": 608, "height": 227,
+  "font": {"name": "MS Sans Serif", "size": 11},
+  "controls": [
+    {"kind": "Shape", "name": "Under", "left": 0, "top": 0, "width": 300, "height": 24, "brush": "white", "pen": "black"},
+    {"kind": "Label", "name": "Arial16", "left": 10, "top": 4, "caption": "x", "font": {"name": "Arial", "size": 16}},
+    {"kind": "Label", "name": "Arial19", "left": 10, "top": 40, "caption": "x", "font": {"name": "Arial", "size": 19}},
+    {"kind": "Label", "name": "Sans11", "left": 10, "top": 80, "caption": "x"},
+    {"kind": "Label", "name": "Bold16", "left": 10, "top": 110, "caption": "x", "font": {"name": "Arial", "size": 16, "bold": true}},
+    {"kind": "Label", "name": "Red16", "left": 10, "top": 150, "caption": "x", "font": {"name": "Arial", "size": 16, "color": "red"}}
+  ]
+})json";
+
+// Readouts and counters as the windows write them, and their hard cases:
+// kerned pairs ("11"), signs, both separators, leading blanks, exponents.
+std::vector<std::string> CaptionTable()
+{
+    std::vector<std::string> captions = {"0",        "1",        "11",       "111111",     "-1",
+                                         "-11",      "    0.00", "    0,00", "   -0.01",   "   -0,01",
+                                         "  -11.11", "  -11,11", "1E18",     "-1E20",      "1E4932",
+                                         "1.5E20",   "-1,5E20",  "E",        "10",         "1 1",
+                                         "-",        ".",        ",",        "2147483647", "-2147483648"};
+    std::mt19937_64 random(12);
+    std::uniform_real_distribution<double> exponent(-3, 22);
+    std::uniform_int_distribution<int64_t> whole(-3000000000LL, 3000000000LL);
+    for (int i = 0; i < 1500; ++i) {
+        const long double magnitude = std::pow(10.0L, static_cast<long double>(exponent(random)));
+        const long double value = (random() % 2 ? -1 : 1) * magnitude;
+        captions.push_back(Runtime::FormatFixed82(value, i % 2 ? ',' : '.'));
+        captions.push_back(Runtime::IntToStr(whole(random) >> (random() % 32)));
+    }
+    return captions;
+}
+
+} // namespace
+
+// Readout captions are drawn from pieces of glyphs; every pixel must be the
+// one QTextLayout draws. Two windows take the same captions in turn, one
+// with the pieces and one without; after every change, and after a repaint
+// of everything, the surfaces are the same.
+TEST(Captions, DrawnFromGlyphPiecesAsQTextLayoutDrawsThem)
+{
+    QTemporaryFile layout;
+    ASSERT_TRUE(layout.open());
+    layout.write(CaptionLayout);
+    layout.flush();
+    TProbe pieces(layout.fileName()), reference(layout.fileName());
+    const QStringList names = {"Arial16", "Arial19", "Sans11", "Bold16", "Red16"};
+    for (const QString& name : names)
+        reference.Find<TLabel>(name.toLatin1().constData())->SetGlyphPieces(false);
+    for (TProbe* form : {&pieces, &reference})
+        form->Show();
+    WidgetTest::Settle();
+
+    const std::vector<std::string> captions = CaptionTable();
+    int direct = 0, changes = 0;
+    for (size_t i = 0; i < captions.size(); ++i) {
+        const std::string& caption = captions[i];
+        const QString name = names[static_cast<qsizetype>(i % static_cast<size_t>(names.size()))];
+        TLabel* label = pieces.Find<TLabel>(name.toLatin1().constData());
+        TLabel* expected = reference.Find<TLabel>(name.toLatin1().constData());
+        label->SetCaption(caption);
+        expected->SetCaption(caption);
+        ASSERT_FALSE(expected->CanPaintDirect());
+        direct += label->CanPaintDirect();
+        ++changes;
+        ASSERT_EQ(label->geometry(), expected->geometry()) << name.toStdString() << " '" << caption << "'";
+        ASSERT_TRUE(pieces.Surface() == reference.Surface()) << name.toStdString() << " '" << caption << "'";
+        if (i % 500 == 0) {
+            for (TProbe* form : {&pieces, &reference})
+                form->PlatformPaint(form->Surface().rect());
+            ASSERT_TRUE(pieces.Surface() == reference.Surface()) << "whole window after '" << caption << "'";
+            // A caption of other characters makes a paint that meets it use
+            // the painter for every control, the pieces' labels too.
+            for (TProbe* form : {&pieces, &reference}) {
+                TLabel* other = form->Find<TLabel>("Arial16");
+                const QString before = other->Caption();
+                other->SetCaption(std::string("Foco (-)"));
+                form->PlatformPaint(form->Surface().rect());
+                other->SetCaption(before);
+            }
+            ASSERT_TRUE(pieces.Surface() == reference.Surface())
+                << "painted with a text caption after '" << caption << "'";
+        }
+    }
+    // The pieces drew nearly every caption (a caption they cannot draw goes
+    // to QTextLayout, which the comparison then only checks against itself).
+    EXPECT_GE(direct, changes * 95 / 100);
 }
