@@ -7,6 +7,7 @@
 #include "Polar/Elips.h"
 #include "Test/Ppl.h"
 #include "Test/Start.h"
+#include "tests/widget/ProgramTest.h"
 #include "tests/widget/WidgetTest.h"
 
 #include <QAccessible>
@@ -236,18 +237,7 @@ void ExpectNamed(QAccessibleInterface* a, const std::string& path)
         ExpectNamed(a->child(i), here);
 }
 
-struct Program : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        if (!Ppl)
-            CreateForms(TApplication::Instance());
-    }
-    void TearDown() override
-    {
-        Lens->hide();
-        Elips->hide();
-    }
-};
+using Program = WidgetTest::ProgramTest;
 
 TEST_F(Program, TheLauncherOpensBothExperimentsFromTheKeyboard)
 {

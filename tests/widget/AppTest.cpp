@@ -3,6 +3,7 @@
 #include "Polar/Elips.h"
 #include "Test/Ppl.h"
 #include "Test/Start.h"
+#include "tests/widget/ProgramTest.h"
 #include "tests/widget/WidgetTest.h"
 
 #include <QGroupBox>
@@ -17,18 +18,7 @@ using Platform::TApplication;
 
 namespace {
 
-struct App : ::testing::Test {
-    static void SetUpTestSuite()
-    {
-        if (!Ppl)
-            CreateForms(TApplication::Instance());
-    }
-    void TearDown() override
-    {
-        Lens->hide();
-        Elips->hide();
-    }
-};
+using App = WidgetTest::ProgramTest;
 
 QString TextOf(const Platform::TForm* form, const char* name)
 {

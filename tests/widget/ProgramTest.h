@@ -1,0 +1,29 @@
+// A fixture for widget tests of the whole program: the three windows created
+// once, as the program start makes them, and the experiment windows hidden
+// again after each test.
+#pragma once
+
+#include "Lente/Lens.h"
+#include "Platform/Application.h"
+#include "Polar/Elips.h"
+#include "Test/Ppl.h"
+#include "Test/Start.h"
+
+#include <gtest/gtest.h>
+
+namespace WidgetTest {
+
+struct ProgramTest : ::testing::Test {
+    static void SetUpTestSuite()
+    {
+        if (!Ppl)
+            CreateForms(Platform::TApplication::Instance());
+    }
+    void TearDown() override
+    {
+        Lens->hide();
+        Elips->hide();
+    }
+};
+
+} // namespace WidgetTest
