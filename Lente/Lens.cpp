@@ -63,6 +63,7 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     const std::vector<QRect> wiped = c.Drawn();
 
     const TImageResult r = Bench.ImageOf(X, Y);
+    BenchDrawn = true;
     ObjectTip = TPoint{X, Y};
     const char sep = Platform::TApplication::DecimalSeparator();
     etSo->SetCaption(Runtime::IntToStr(r.so));

@@ -26,8 +26,8 @@ public:
     Platform::TButton* Button1 = nullptr;
 
     TLensBench Bench;
-    // What the bench shows, for its description: whether a press has drawn
-    // it, and the object tip of the last drag since.
+    // What the bench shows, for its description: whether a frame is on the
+    // surface, and the object tip of the last drag since the last press.
     bool BenchDrawn = false;
     std::optional<TPoint> ObjectTip;
     TBenchKeys* BenchKeys = nullptr; // the bench for the keyboard and screen readers
@@ -37,6 +37,9 @@ public:
     void FormMouseMove(Platform::TShiftState Shift, int X, int Y);
     void btResetClick();
     void Button1Click();
+
+protected:
+    void SurfaceWiped() override;
 
 private:
     void SetUpAccess(); // Lente/LensKeys.cpp

@@ -60,8 +60,11 @@ std::string Image(const TImageResult& r, int32_t f, char separator)
 std::string DescribeBench(const TLensBench& bench, bool drawn, const std::optional<TPoint>& tip,
                           char separator)
 {
-    if (!drawn)
+    if (!drawn && bench.AwaitingFocus)
         return "Banco óptico vacío: todavía no se ha definido el foco.";
+    if (!drawn)
+        return "Banco óptico vacío: la ventana se volvió a dibujar. " + Lens(bench.FocalDist) +
+               " Un arrastre de la punta del objeto vuelve a dibujar el diagrama.";
     std::string text = Lens(bench.FocalDist);
     if (!tip) {
         text += " Sin objeto todavía.";

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-// drawn: a press has drawn the bench and the lens since the window was made.
-// tip: the object tip of the last drag since that press, if there was one;
+// drawn: a press or a drag has drawn the bench since the window was made or
+// last shown (a show after a hide or a resize wipes it).
+// tip: the object tip of the last drag since the last press, if there was one;
 // its image is worked out by the bench as the drawing does. Says whether the
 // lens converges or diverges, and for the image whether it is real or
 // virtual, upright or inverted, magnified or reduced, and the magnification.

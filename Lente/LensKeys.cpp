@@ -140,3 +140,12 @@ void TLens::SetUpAccess()
     Platform::Access::Name(Find<QWidget>("Shape2"), QStringLiteral("Indicación: lado del foco negativo"));
     Platform::Access::Name(Find<QWidget>("Shape3"), QStringLiteral("Indicación: lado del foco positivo"));
 }
+
+// The show's repaint (or a resize) took the diagram away; the lens stays.
+void TLens::SurfaceWiped()
+{
+    BenchDrawn = false;
+    ObjectTip.reset();
+    if (BenchKeys)
+        Platform::Access::DescriptionChanged(BenchKeys);
+}

@@ -357,6 +357,7 @@ void TForm::resizeEvent(QResizeEvent*)
     canvas_.SetImage(&surface_);
     canvas_.TakeDirty();
     PlatformPaint(surface_.rect());
+    SurfaceWiped();
     FlushSurface();
 }
 
@@ -366,6 +367,7 @@ void TForm::showEvent(QShowEvent* e)
     // A show after a hide (not a restore from the window manager) repaints.
     if (!e->spontaneous()) {
         PlatformPaint(surface_.rect());
+        SurfaceWiped();
         FlushSurface();
     }
 }

@@ -100,6 +100,9 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    // After a platform paint of the whole surface (a show after a hide, a
+    // resize): what the handlers drew is gone.
+    virtual void SurfaceWiped() {}
 
 private:
     // Creates the controls under parent; returns its focus chain.

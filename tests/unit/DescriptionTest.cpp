@@ -172,6 +172,18 @@ TEST(DescribeBench, TableOfStates)
     }
 }
 
+TEST(DescribeBench, AfterAShowOrResizeWipedTheDiagram)
+{
+    // The lens is kept; the bench is empty until the next drag draws it.
+    EXPECT_EQ(DescribeBench(BenchWithFocus(100), false, std::nullopt, '.'),
+              "Banco óptico vacío: la ventana se volvió a dibujar. Lente convergente, distancia focal 100 "
+              "píxeles. Un arrastre de la punta del objeto vuelve a dibujar el diagrama.");
+    TLensBench b = BenchWithFocus(-50);
+    b.AwaitingFocus = true; // after "Reset Datos" the next press defines a focus
+    EXPECT_EQ(DescribeBench(b, false, std::nullopt, '.'),
+              "Banco óptico vacío: todavía no se ha definido el foco.");
+}
+
 TEST(DescribeBench, BeforeTheFirstPressAndAfterReset)
 {
     TLensBench b;

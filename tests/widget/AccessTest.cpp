@@ -227,6 +227,33 @@ TEST_F(LensKeys, TheBenchDescriptionFollowsTheKeys)
     EXPECT_EQ(bench->text(QAccessible::Description).toStdString(), drawing);
 }
 
+// A show after a hide repaints the window and takes the diagram with it: the
+// description says so until a drag draws the bench again.
+TEST_F(LensKeys, TheBenchDescriptionSaysWhenAShowWipedTheDiagram)
+{
+    Both(Qt::Key_Right, Qt::ShiftModifier, 10);
+    Both(Qt::Key_Return);
+    Both(Qt::Key_Left, Qt::ShiftModifier, 15);
+    QAccessibleInterface* bench = Access(keys->BenchKeys);
+    ASSERT_NE(bench, nullptr);
+    keys->hide();
+    keys->Show();
+    WidgetTest::Settle();
+    EXPECT_EQ(WidgetTest::PixelAt(*keys, 300, 60), WidgetTest::PixelAt(*keys, 2, 2)); // face, no bench
+    EXPECT_TRUE(bench->text(QAccessible::Description)
+                    .toStdString()
+                    .starts_with("Banco óptico vacío: la ventana se volvió a dibujar. Lente convergente, "
+                                 "distancia focal 100 píxeles. Un arrastre de la punta del objeto vuelve a "
+                                 "dibujar el diagrama."))
+        << bench->text(QAccessible::Description).toStdString();
+    // The next drag draws it again, and the description follows.
+    keys->SendMouseMove(Platform::ssLeft, 352, 82);
+    EXPECT_NE(WidgetTest::PixelAt(*keys, 300, 60), WidgetTest::PixelAt(*keys, 2, 2));
+    const std::string drawing = DescribeBench(keys->Bench, true, TPoint{352, 82}, '.');
+    EXPECT_TRUE(bench->text(QAccessible::Description).toStdString().starts_with(drawing))
+        << bench->text(QAccessible::Description).toStdString();
+}
+
 // Every object a screen reader can reach in a window has a name.
 void ExpectNamed(QAccessibleInterface* a, const std::string& path)
 {
