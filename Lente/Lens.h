@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The thin-lens bench window: a press defines the focus, a left-button drag
 // moves the object tip and redraws the whole ray diagram.
 #pragma once

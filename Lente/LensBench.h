@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The thin-lens bench without any window: where bench, lens and optical axis
 // lie for a client size, the focus a press defines, the image of an object
 // tip, and the points the ray diagram joins. Client pixels, x to the right,

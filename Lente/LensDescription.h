@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // What the lens bench shows, said in Spanish for a screen reader. Pure
 // functions of the values the drawing uses; no window.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The lens bench for the keyboard and for screen readers. The bench takes the
 // keyboard focus after the buttons; its keys work the window's own mouse
 // handlers with the arguments a mouse would give, so the readouts and the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // What assistive technology (a screen reader, through Qt's accessibility and
 // AT-SPI) sees of the layer's windows: forms as windows named by their title,
 // labels as text that announces its changes, and drawing areas that stand for

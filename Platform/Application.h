@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The application object: creates the windows (the first becomes the main
 // window), runs the event loop until the main window closes, and runs every
 // event handler inside one guard that shows errors in the error report.

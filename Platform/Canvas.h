@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Drawing on a window's retained surface image.
 //
 // Pixel rules (fixed, tested):

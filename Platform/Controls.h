@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The controls a layout can hold. Labels and shapes at form level are
 // graphic controls: they are painted into the form's surface by its platform
 // paint (so handler drawings cover them) and keep a transparent widget of

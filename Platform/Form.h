@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // A top-level window built from a layout. Its client area is backed by one
 // retained image, the surface: handlers draw on it through Canvas(); the
 // platform paint (first show, show after hide, resize, relabelled graphic

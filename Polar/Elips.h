@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The ellipsometer window: three experiments on a typed light field, their
 // Stokes readouts, and the timer-driven animation of the field vectors with
 // the analyzer trace.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The ellipsometer for screen readers: names of the edit boxes, and the two
 // field panels and the trace as drawings described from the values the
 // animation draws.

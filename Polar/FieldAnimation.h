@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The pixel offset of an animated field vector. Pure, and free of any window,
 // so that it can be checked on its own.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Polarization calculus: Stokes vectors, Mueller matrices of rotation,
 // polarizer and retarder, and the conversions between Stokes parameters and
 // the field (amplitudes Ex, Ey and the phase of y relative to x).

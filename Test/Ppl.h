@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The launcher: two picture buttons that open the experiment windows, and "Fin".
 #pragma once
 

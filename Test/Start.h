@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Program start, callable without main() so that tests and tools can create
 // the three windows.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The start-up floor: the least a Qt Widgets program with a window like the
 // launcher does (427 x 273 client, one button). With
 // OPTICA_REPORT_FIRST_PAINT=1 it prints the monotonic time of its first

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // In-process figures, on the offscreen platform, each against a floor
 // measured in the same run:
 //   1. one FormMouseMove of the lens window (whole bench, four readouts) at

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Start-up and memory: from process start to the first painted frame of the
 // main window, and peak RSS, of a program against a floor program. Both are
 // run alternately (floor first in one pair, second in the next, so that a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // One row of the benchmark table, written as a tab-separated line that
 // scripts/bench.sh lines up with the rows of the other programs.
 #pragma once

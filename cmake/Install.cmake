@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Install rules and the Debian package: the program, its menu entry, its AppStream
 # metadata and its icon in the hicolor theme.
 # `cmake --install build --prefix DIR`, `cd build && cpack -G DEB`.

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Warnings as an INTERFACE target linked PRIVATE by every target of ours,
 # so that nothing is silenced globally and third-party headers stay out of it.
 # The flags are listed one a line in warnings.txt, which scripts/fuzz.sh reads

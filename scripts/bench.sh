@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Builds the benchmarks (Release, build-bench/) and prints every figure
 # against the floor measured in the same run. Timings are never pass/fail:
 # the exit code only says whether everything could be measured.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Fails when a C++ file of the tree is not as clang-format-14 would write it
 # (the tree's .clang-format), naming each place. Mend with
 #   clang-format-14 -i FILE...

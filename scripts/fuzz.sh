@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Builds one libFuzzer target with clang 14 (ASan + UBSan) straight from the
 # run-time conversion sources and runs it for a bounded time:
 #   scripts/fuzz.sh text|format SECONDS [WORKDIR]

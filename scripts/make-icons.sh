@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Renders resources/icons/optica.svg into the PNG sizes of the hicolor icon theme.
 # The PNGs are committed; run this again after editing the SVG.
 # Needs rsvg-convert (Debian librsvg2-bin) and ImageMagick (for the check below).

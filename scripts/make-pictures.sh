@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Redraws the two launcher button pictures with ImageMagick's convert.
 # The PNGs are committed; run this only after changing a drawing below.
 #   lente.png  74 x 57, 24-bit RGB: a converging lens and its ray diagram

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Sets up, builds and starts optica on the user's display.
 #   scripts/run.sh [CMAKE_OPTION...]
 # Its own build tree (build-run/, or OPTICA_RUN_BUILD) has testing off and builds

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Takes the README's pictures of the three windows on a private X server.
 #   scripts/screenshots.sh [PATH_TO_OPTICA]   (default: build/Test/optica)
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Runs an X program on a virtual screen and serves that screen to a web browser on
 # this machine:   scripts/serve-browser.sh PROGRAM [ARGUMENTS...]
 #

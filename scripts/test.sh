@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Sets up, builds and runs every test: the normal build first, then the whole
 # suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Conversions between numbers and the texts the user types and reads, and the
 // single rounding rule for every float-to-pixel step.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Run-time errors of the program: a text that is not a number and the three
 // floating-point faults. The handler guard of the windowing layer shows
 // Message() in the error report.

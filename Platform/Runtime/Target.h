@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // What the readouts assume of the compiler and the processor, checked while
 // compiling: a build for another target stops here instead of showing other
 // digits.

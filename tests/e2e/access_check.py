@@ -1,4 +1,6 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Reads the running program as a screen reader does, through AT-SPI (pyatspi),
 # while both experiments are worked with key presses alone (xdotool key, to
 # whichever window has the focus). Prints what a screen reader is told.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # The real program read by a real screen-reader client: a private session bus
 # with the accessibility bus on it (as a desktop with a screen reader running
 # has), Xvfb with openbox, and access_check.py driving both experiments with

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # The run command on a machine without a display: scripts/serve-browser.sh serves
 # the program to a browser. Opens the printed address in headless Chromium and
 # checks that the launcher shows in a screenshot, that every listener is on

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 """Opens a page in headless Chromium and takes screenshots until a check accepts one.
 
     chromium_shot.py URL OUT.png SECONDS CHECK [ARGS...]

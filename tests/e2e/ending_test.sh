@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Ending the program from every arrangement of its windows: the real binary on
 # Xvfb + openbox, driven as a user would. Each case starts the program, brings
 # the lens window and the ellipsometer each to one state, ends the program by

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Both experiments from the launcher to their readouts with key presses only,
 # checked against the same experiments made with the mouse in a second run of
 # the program: the lens window and the ellipsometer's readouts must be the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # The real program on a real X server: the launcher, opening, hiding and
 # reopening both experiment windows, and "&Fin" ending the process.
 #   launcher_test.sh PATH_TO_OPTICA

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Builds the Debian package from a build tree, checks what it holds and what it
 # depends on, installs it (into a scratch root; into the system when CI=true and
 # root) and starts the installed program once under Xvfb.

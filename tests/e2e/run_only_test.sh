@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # The README's run command on a machine with only the run packages: scripts/run.sh
 # in a scratch build tree with the test-only packages hidden from CMake configures,
 # builds the program and nothing else, and shows the launcher on Xvfb; and every

@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # Sourced by the end-to-end scripts and scripts/bench.sh: a private scratch
 # folder ($x_work) and, with start_x, a private X server with a window manager.
 # On exit the processes started with `track` end, newest first, and the folder

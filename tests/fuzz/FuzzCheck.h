@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // What the fuzz targets share: a failed property prints what it saw and aborts,
 // so that libFuzzer keeps the input as a crash artifact.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The "%8.2f" readout under arbitrary values. First byte: bit 0 the separator
 // ('.' or ','), bits 1-2 how the rest becomes a value: the bits of a double;
 // a 64-bit integer times a power of two (up to the whole extended range); a

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Text to number under arbitrary bytes. First byte: the separator (',' when it
 // is a comma, '.' otherwise); the rest: the text as typed. Properties:
 //  - the call returns a value or raises EConvertError and nothing else; the

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Runtime/Convert.h"
 #include "Platform/Runtime/FloatError.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Builds and runs with the numeric libraries alone, no windowing toolkit:
 // a quarter-wave plate and one thin-lens image. Exit status 0 only when every
 // value is right.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // What a screen reader is told about the drawings: tables of states,
 // degenerate ones included, with the texts in full.
 #include "Lente/LensDescription.h"

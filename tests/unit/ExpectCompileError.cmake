@@ -1,3 +1,5 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
 # cmake -DCXX=... -DINCLUDE=... -DSOURCE=... -DFLAG=... -DMESSAGE=... -P ExpectCompileError.cmake
 # Compiles SOURCE with CXX as the build does, which must succeed, then again with
 # FLAG, which must fail with MESSAGE among the errors: a build for another

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The keyboard and what assistive technology sees. Keys go to the windows as
 // the window system sends them, so Qt routes them to the focused control; the
 // lens bench worked by keys is compared with a twin window worked by the mouse.

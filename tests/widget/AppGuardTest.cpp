@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The application object's own checks stop the program in the builds we ship.
 #include "Platform/Application.h"
 

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Program start: the three windows, their order, visibility and keeping.
 #include "Lente/Lens.h"
 #include "Polar/Elips.h"

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The ellipsometer window under the offscreen platform: the experiments and
 // their readouts, the errors that stop them, and the animation, ticked by
 // calling the timer handler.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The window layouts and button pictures as compiled into the binary: every
 // text, position, size, font, handler name and the resulting focus chain.
 #include <gtest/gtest.h>

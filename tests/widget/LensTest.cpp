@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The lens window driven as a user would: mouse events go to the window, so
 // Qt routes them to the control under the point; the surface is read back.
 #include "Lente/Lens.h"

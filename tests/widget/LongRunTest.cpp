@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // A long session: 100,000 animation ticks of the ellipsometer and 100,000
 // drag frames of the lens window, with the process's peak and resident memory
 // read from /proc/self/status after a warm-up and at the end. Neither may grow

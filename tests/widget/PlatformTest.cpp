@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // The windowing layer: canvas pixel rules, the surface and its platform
 // paint, graphic controls and mouse routing, the handler guard.
 #include "Platform/Application.h"

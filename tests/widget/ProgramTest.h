@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // A fixture for widget tests of the whole program: the three windows created
 // once, as the program start makes them, and the experiment windows hidden
 // again after each test.

@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // A seeded random soak of the three windows as the program starts them:
 // clicks on every button, presses and drags with every button and modifier
 // combination, moves far outside, hostile texts in every edit box, timer

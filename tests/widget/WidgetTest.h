@@ -1,3 +1,5 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
 // Shared by the widget tests: one QApplication on the offscreen platform and
 // one TApplication whose error report records instead of showing a box.
 #pragma once
