@@ -15,7 +15,7 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOPTICA_BENCH=ON >/dev/n
 cmake --build "$build" -j2 --target optica bench_frames bench_floor_window bench_startup
 
 # A scratch folder, and the X server of figure 4; both go when this script ends.
-source "$top/tests/e2e/xsession.sh"
+source "$top/scripts/xsession.sh"
 work=$x_work
 
 echo "== figures 1-3 (offscreen)"

@@ -6,7 +6,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 optica=${1:-$top/build/Test/optica}
-source "$top/tests/e2e/xsession.sh"
+source "$top/scripts/xsession.sh"
 start_x
 "$optica" >/dev/null 2>&1 &
 track $!

@@ -12,7 +12,7 @@ if [ -z "${OPTICA_A11Y_SESSION:-}" ]; then
   OPTICA_A11Y_SESSION=1 exec dbus-run-session -- bash "$0" "$@"
 fi
 optica=$1
-source "$here/xsession.sh"
+source "$here/../../scripts/xsession.sh"
 fail() { echo "access_test: FAIL: $*" >&2; exit 1; }
 
 start_x

@@ -38,7 +38,7 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 optica=$1
 shift
-source "$here/xsession.sh"
+source "$here/../../scripts/xsession.sh"
 fail() { echo "ending_test: FAIL [$case]: $*" >&2; exit 1; }
 
 launcher_title='^Simulación de experimentos    ZOLT  1999$'

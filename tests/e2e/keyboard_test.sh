@@ -9,7 +9,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 optica=$1
-source "$here/xsession.sh"
+source "$here/../../scripts/xsession.sh"
 shots=${2:-$x_work}
 mkdir -p "$shots"
 fail() { echo "keyboard_test: FAIL: $*" >&2; exit 1; }

@@ -7,7 +7,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 optica=$1
-source "$here/xsession.sh"
+source "$here/../../scripts/xsession.sh"
 fail() { echo "launcher_test: FAIL: $*" >&2; exit 1; }
 
 start_x

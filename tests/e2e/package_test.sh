@@ -22,7 +22,7 @@ for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth x
 done
 
 # A private scratch folder; processes started with `track` end with it.
-source "$here/xsession.sh"
+source "$here/../../scripts/xsession.sh"
 work=$x_work
 installed=""
 trap 'stop_x; if [ -n "$installed" ]; then dpkg -r optica >/dev/null || true; fi' EXIT

@@ -10,7 +10,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
-source "$here/xsession.sh"
+source "$here/../../scripts/xsession.sh"
 fail() { echo "run_only_test: FAIL: $*" >&2; exit 1; }
 running() { local s; s=$(ps -o stat= -p "$1" || true); [[ -n $s && $s != Z* ]]; }
 title='^Simulación de experimentos    ZOLT  1999$'

@@ -1,19 +1,27 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The optica developers
-# Sourced by the end-to-end scripts and scripts/bench.sh: a private scratch
-# folder ($x_work) and, with start_x, a private X server with a window manager.
-# On exit the processes started with `track` end, newest first, and the folder
-# goes. start_x sets DISPLAY.
-#   source xsession.sh; start_x; track $!
+# The one X session of every script (end-to-end tests, benchmarks, screenshots):
+# a private scratch folder ($x_work) and, with start_x, a private X server with a
+# window manager. On exit the processes started with `track` end, newest first:
+# TERM, then KILL for one that is still there after 3 s; then the folder goes.
+# start_x sets DISPLAY.
+#   source scripts/xsession.sh; start_x; program & track $!
 
 x_pids=()
 x_work=$(mktemp -d "${TMPDIR:-/tmp}/optica-e2e.XXXXXXXX")
 
+# stop_pid PID: TERM, up to 3 s to go, then KILL; reaps it when it is our child.
+stop_pid() {
+  kill -TERM "$1" 2>/dev/null || return 0
+  for _ in $(seq 30); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 stop_x() {
   local i
   for ((i = ${#x_pids[@]} - 1; i >= 0; i--)); do
-    kill -TERM "${x_pids[i]}" 2>/dev/null || true
-    wait "${x_pids[i]}" 2>/dev/null || true
+    stop_pid "${x_pids[i]}"
   done
   rm -rf "$x_work"
 }
@@ -39,7 +47,7 @@ start_x() {
   sleep 0.5
 }
 
-# wait_window REGEX [visible]: prints the window id once one with that exact title exists.
+# wait_window REGEX: prints the window id once one with that exact title exists.
 wait_window() {
   local id
   for _ in $(seq 100); do
