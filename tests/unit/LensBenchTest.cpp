@@ -135,6 +135,13 @@ TEST_F(DesignedBench, ImageOfTheObjectTip)
         {0, -70, -5, 0, 0, 0, 0, false},
         {5, 15, 5, 7.5, -2.5, 8, -2, false}, // exact halves: 7.5 -> 8 up, -2.5 -> -2 to even
         {-50, 30, 8, -18.75, 5, -19, 5, true},
+        // Virtual means an image tip left of the lens plane, by its pixel: the
+        // half pixel left of it rounds onto the plane, to even.
+        {-1, 1, 10, -0.5, 5, 0, 5, false},
+        {-1, 2, 10, -2.0 / 3, 10.0 / 3, -1, 3, true},
+        {-3, 3, 10, -1.5, 5, -2, 5, true},
+        {1, -1, 10, 0.5, 5, 0, 5, false},
+        {2, -2, 10, 1, 5, 1, 5, false},
     };
     for (const auto& c : cases) {
         Focus(c.f);

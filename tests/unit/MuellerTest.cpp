@@ -321,6 +321,42 @@ TEST(StokesToField, PhaseSurvivesTheRoundTripInEveryQuadrant)
         EXPECT_EQ(ToField(FieldToStokes(1.5, 0.8, DegToRad(deg))).PhaseDeg, 180.0) << deg;
     // Even from an S3 that is a true (non-noise) negative hair below zero.
     EXPECT_EQ(ToField({1e-20, 0, -1, -1e-17}).PhaseDeg, 180.0);
+    // A hair short of -180 is a phase of its own, not noise on either side of 180.
+    for (double deg : {-179.99999, 179.99999, -90.00001, 0.00001}) {
+        const Field f = ToField(FieldToStokes(1, 1, DegToRad(deg)));
+        EXPECT_NEAR(f.PhaseDeg, deg, 1e-9) << deg;
+    }
+}
+
+// S2 and S3 count as noise up to 1e-12 of the intensity and no further, on
+// either side of zero; a noise component is taken as +0 by the phase.
+TEST(StokesToField, PhaseNoiseMarginIsOneTrillionthOfTheIntensity)
+{
+    const double radToDeg = 180 / std::numbers::pi;
+    const struct {
+        TStokesVector S;
+        double reference;
+        double phaseDeg;
+    } cases[] = {
+        {{1, 0, -1, -0.9e-12}, 0, 180},                       // S3 noise: +0, so +180
+        {{1, 0, -1, -1.1e-12}, 0, -180 + 1.1e-12 * radToDeg}, // just past: below -180's side
+        {{1, 0, -1, 1.1e-12}, 0, 180 - 1.1e-12 * radToDeg},
+        {{1, 0, 0.9e-12, 1}, 0, 90}, // S2 noise
+        {{1, 0, -0.9e-12, 1}, 0, 90},
+        {{1, 0, -1.1e-12, 1}, 0, 90 + 1.1e-12 * radToDeg},
+        {{1, 0, 1.1e-12, -1}, 0, -90 + 1.1e-12 * radToDeg},
+        // The margin scales with the intensity: S0, or the reference when larger.
+        {{4, 0, -4, -3.9e-12}, 0, 180},
+        {{4, 0, -4, -4.1e-12}, 0, -180 + 4.1e-12 / 4 * radToDeg},
+        {{1, 0, -1, -3.9e-12}, 4, 180},
+        {{1, 0, -1, -4.1e-12}, 4, -180 + 4.1e-12 * radToDeg},
+    };
+    for (const auto& c : cases) {
+        double Ex = 0, Ey = 0, phase = 0;
+        StokesToField(c.S, Ex, Ey, phase, c.reference);
+        // One margin, 1e-12 of the intensity, turns the phase by about 6e-11 degrees.
+        EXPECT_NEAR(RadToDeg(phase), c.phaseDeg, 1e-12) << Str(c.S) << " against " << c.reference;
+    }
 }
 
 TEST(StokesToField, PolarizerAt135GivesPhase180And45GivesZero)
