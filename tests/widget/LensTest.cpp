@@ -8,11 +8,14 @@
 
 #include <QLocale>
 #include <QMouseEvent>
+#include <QRegion>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -115,6 +118,24 @@ protected:
 
     // Left-button drag to the object tip (so, ho) relative to lens and axis.
     void DragTo(int so, int ho) { Move(QPoint(LensX - so, AxisY - ho)); }
+
+    // Ray pixels beside the bench (8, 16)-(795, 150): red, or gray where no
+    // caption's smoothed edge can be.
+    int RaysBesideTheBench() const
+    {
+        const QRect bench(8, 16, 787, 134);
+        QRegion captions;
+        for (const Platform::TLabel* label : w->findChildren<Platform::TLabel*>())
+            captions += label->geometry();
+        int n = 0;
+        for (int y = 0; y < w->ClientHeight(); ++y)
+            for (int x = 0; x < w->ClientWidth(); ++x) {
+                const TColor c = PixelAt(*w, x, y);
+                n += !bench.contains(x, y) &&
+                     (c == clRed || (c == clGray && !captions.contains(QPoint(x, y))));
+            }
+        return n;
+    }
 
     void ExpectReadouts(const std::string& so, const std::string& si, const std::string& ho,
                         const std::string& hi)
@@ -461,22 +482,6 @@ TEST_F(LensWindow, ADragOffTheBenchAndBackLeavesNoStaleRays)
         app.Dispatch([&] { reference.FormMouseMove(Platform::ssLeft, tip.x(), tip.y()); });
         return reference.Surface().copy();
     };
-    // Red, or gray where no caption's smoothed edge can be.
-    const QRect bench(8, 16, 787, 134);
-    const auto raysBesideTheBench = [&] {
-        QRegion captions;
-        for (const Platform::TLabel* label : w->findChildren<Platform::TLabel*>())
-            captions += label->geometry();
-        int n = 0;
-        for (int y = 0; y < w->ClientHeight(); ++y)
-            for (int x = 0; x < w->ClientWidth(); ++x) {
-                const TColor c = PixelAt(*w, x, y);
-                n += !bench.contains(x, y) &&
-                     (c == clRed || (c == clGray && !captions.contains(QPoint(x, y))));
-            }
-        return n;
-    };
-
     Press(Qt::LeftButton, focus);
     const struct {
         int so, ho;
@@ -493,8 +498,75 @@ TEST_F(LensWindow, ADragOffTheBenchAndBackLeavesNoStaleRays)
         SCOPED_TRACE("so = " + std::to_string(step.so) + ", ho = " + std::to_string(step.ho));
         const QPoint tip(LensX - step.so, AxisY - step.ho);
         Move(tip);
-        EXPECT_EQ(raysBesideTheBench() > 0, step.offBench);
+        EXPECT_EQ(RaysBesideTheBench() > 0, step.offBench);
         EXPECT_TRUE(w->Surface() == fresh(tip));
     }
-    EXPECT_EQ(raysBesideTheBench(), 0);
+    EXPECT_EQ(RaysBesideTheBench(), 0);
+}
+
+// "Reset Datos" keeps the diagram; the next press wipes all of it, the rays
+// an earlier drag drew beside the bench too, and shows what a window pressed
+// there for the first time shows (readouts apart: they wait for a drag).
+TEST_F(LensWindow, ANewFocusPressAfterResetLeavesNoRayBesideTheBench)
+{
+    Focus(60);
+    DragTo(70, 20); // the image below the bench, its rays over the readouts
+    Release(Qt::LeftButton, QPoint(LensX - 70, AxisY - 20));
+    ASSERT_GT(RaysBesideTheBench(), 0);
+    QTest::mouseClick(Win(), Qt::LeftButton, {}, QPoint(500, 268)); // "Reset Datos"
+    WidgetTest::Settle();
+    ASSERT_TRUE(w->Bench.AwaitingFocus);
+    ASSERT_GT(RaysBesideTheBench(), 0);
+
+    Focus(100);
+    EXPECT_EQ(RaysBesideTheBench(), 0);
+    TLens fresh;
+    fresh.RunCreate();
+    fresh.Show();
+    WidgetTest::Settle();
+    Platform::TApplication::Instance().Dispatch(
+        [&] { fresh.FormMouseDown(Platform::TMouseButton::mbLeft, Platform::ssLeft, LensX + 100, PressY); });
+    QRegion readouts;
+    for (const TLens* lens : {w.get(), &fresh})
+        for (const Platform::TLabel* r : {lens->etSo, lens->etSi, lens->etHo, lens->etHi})
+            readouts += r->geometry();
+    int differ = 0;
+    for (int y = 0; y < w->ClientHeight(); ++y)
+        for (int x = 0; x < w->ClientWidth(); ++x)
+            differ += !readouts.contains(QPoint(x, y)) && PixelAt(*w, x, y) != PixelAt(fresh, x, y);
+    EXPECT_EQ(differ, 0);
+}
+
+// A drag frame reaches the screen: after each move what the window system
+// holds (the offscreen platform's backing store) is the surface, everywhere
+// no widget that paints itself (the buttons) covers it. Graphic controls and
+// the bench's accessible area paint nothing: the surface shows through them.
+TEST_F(LensWindow, EachDragFrameReachesTheScreen)
+{
+    QRegion widgets;
+    for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (c->isVisible() && c->updatesEnabled())
+            widgets += c->geometry();
+    ASSERT_FALSE(widgets.intersects(QRect(8, 16, 787, 134))) << "the bench is in view";
+    const auto staleOnScreen = [&] {
+        const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
+        EXPECT_EQ(screen.size(), w->Surface().size());
+        int n = 0;
+        for (int y = 0; y < std::min(screen.height(), w->ClientHeight()); ++y)
+            for (int x = 0; x < std::min(screen.width(), w->ClientWidth()); ++x)
+                n += !widgets.contains(QPoint(x, y)) && (screen.pixel(x, y) & 0xFFFFFFu) != PixelAt(*w, x, y);
+        return n;
+    };
+    ASSERT_EQ(staleOnScreen(), 0);
+
+    Focus(100);
+    EXPECT_EQ(staleOnScreen(), 0);
+    // Real, virtual (gray rays), and off the bench over the readouts.
+    for (QPoint so_ho : {QPoint(200, 30), QPoint(50, 20), QPoint(110, 25), QPoint(300, -12)}) {
+        SCOPED_TRACE("so = " + std::to_string(so_ho.x()) + ", ho = " + std::to_string(so_ho.y()));
+        const QImage before = w->Surface().copy();
+        DragTo(so_ho.x(), so_ho.y());
+        ASSERT_FALSE(w->Surface() == before);
+        EXPECT_EQ(staleOnScreen(), 0);
+    }
 }

@@ -14,8 +14,12 @@
 
 #include <climits>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
 using namespace Platform;
 using WidgetTest::PixelAt;
@@ -276,12 +280,17 @@ public:
             ++clicks;
             if (fail)
                 throw Runtime::EZeroDivide();
+            if (raise)
+                std::exchange(raise, nullptr)();
+            ++finished;
         });
         Handle("Down", [](TMouseButton, TShiftState, int, int) {});
         Handle("Move", [](TShiftState, int, int) {});
     }
     int clicks = 0;
+    int finished = 0; // clicks whose handler ran to its end
     bool fail = false;
+    std::function<void()> raise; // thrown from the next click
 };
 
 std::string LayoutWith(const std::string& events, const std::string& controls)
@@ -388,6 +397,51 @@ TEST(ErrorReport, AnErrorEndsTheHandlerWhereItWasRaisedAndIsReportedOnce)
         [](const QString& text) { WidgetTest::Errors().push_back(text); });
     ASSERT_EQ(WidgetTest::Errors().size(), 1u);
     EXPECT_EQ(WidgetTest::Errors()[0], "'abc' is not a valid floating point value.");
+}
+
+// Not only the program's own errors: whatever a handler throws ends it and
+// is reported once, and the next click works as before.
+TEST(ErrorReport, AnyValueAHandlerThrowsIsReportedOnceAndTheProgramGoesOn)
+{
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(LayoutWith("", Button + R"("Click"}})").c_str());
+    file.flush();
+    THandlers form(file.fileName());
+    form.Build();
+    TButton* button = form.Find<TButton>("Button1");
+    const auto reported = [] {
+        std::vector<std::string> texts;
+        for (const QString& text : WidgetTest::Errors())
+            texts.push_back(text.toStdString());
+        return texts;
+    };
+    const struct {
+        const char* what;
+        std::function<void()> raise;
+        std::string text;
+    } cases[] = {
+        {"std::runtime_error", [] { throw std::runtime_error("Disk full"); }, "Disk full."},
+        {"std::logic_error", [] { throw std::out_of_range("Index out of range!"); }, "Index out of range!"},
+        {"an int", [] { throw 42; }, "Unexpected error."},
+        {"a string literal", [] { throw "Disk full"; }, "Unexpected error."},
+        {"the program's own", [] { throw Runtime::EConvertError("x"); },
+         "'x' is not a valid floating point value."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WidgetTest::Errors().clear();
+        const int clicks = form.clicks, finished = form.finished;
+        form.raise = c.raise;
+        EXPECT_NO_THROW(button->click());
+        EXPECT_EQ(form.clicks, clicks + 1);
+        EXPECT_EQ(form.finished, finished);
+        EXPECT_EQ(reported(), std::vector<std::string>{c.text});
+
+        EXPECT_NO_THROW(button->click());
+        EXPECT_EQ(form.finished, finished + 1);
+        EXPECT_EQ(reported(), std::vector<std::string>{c.text});
+    }
 }
 
 namespace {
