@@ -339,7 +339,7 @@ TEST(StokesToField, PhaseNoiseMarginIsOneTrillionthOfTheIntensity)
         double phaseDeg;
     } cases[] = {
         {{1, 0, -1, -0.9e-12}, 0, 180},                       // S3 noise: +0, so +180
-        {{1, 0, -1, -1.1e-12}, 0, -180 + 1.1e-12 * radToDeg}, // just past: below -180's side
+        {{1, 0, -1, -1.1e-12}, 0, -180 + 1.1e-12 * radToDeg}, // just past: a phase a hair above -180
         {{1, 0, -1, 1.1e-12}, 0, 180 - 1.1e-12 * radToDeg},
         {{1, 0, 0.9e-12, 1}, 0, 90}, // S2 noise
         {{1, 0, -0.9e-12, 1}, 0, 90},
