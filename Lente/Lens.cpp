@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Lente/Lens.h"
 
+#include "Lente/LensKeys.h"
+#include "Platform/Access.h"
 #include "Platform/Application.h"
 #include "Platform/Runtime/Convert.h"
 
@@ -95,6 +97,15 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
 }
 
 void TLens::btResetClick() { Bench.AwaitingFocus = true; }
+
+// The show's repaint (or a resize) took the diagram away; the lens stays.
+void TLens::SurfaceWiped()
+{
+    BenchDrawn = false;
+    ObjectTip.reset();
+    if (BenchKeys)
+        Platform::Access::DescriptionChanged(BenchKeys);
+}
 
 void TLens::Button1Click() { Close(); }
 
