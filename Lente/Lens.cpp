@@ -41,7 +41,6 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
         return;
     Bench.ComputeLayout(ClientWidth(), ClientHeight());
     RestoreOffBench();
-    Canvas().Pen.Color = Platform::clBlack;
     DrawBench();
     DrawAxes();
     const std::vector<QRect> wiped = Canvas().Drawn();
@@ -61,7 +60,6 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     Platform::TCanvas& c = Canvas();
     Bench.ComputeLayout(ClientWidth(), ClientHeight());
     RestoreOffBench();
-    c.Pen.Color = Platform::clBlack;
     DrawBench();
     DrawAxes();
     const std::vector<QRect> wiped = c.Drawn();

@@ -57,7 +57,6 @@ public:
     // onFace: under the control the clip holds only the face colour.
     virtual bool CanPaintDirect() const = 0;
     virtual void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const = 0;
-    bool IsGraphic() const { return form_ != nullptr; }
 
 protected:
     // The colour under the control: the form's face, or its box's.
