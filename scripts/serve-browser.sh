@@ -46,6 +46,23 @@ listening() {
 
 port_taken() { [ -n "$(ss -Hltn "sport = :$1")" ]; }
 
+# serve_on_free_port START FIRST LAST: START PORT starts a server in the
+# background; tried on each free port from FIRST to LAST until the server
+# listens there (its port in served_port), a server that does not being ended.
+serve_on_free_port() {
+  local start=$1 port pid
+  for port in $(seq "$2" "$3"); do
+    port_taken "$port" && continue
+    "$start" "$port"
+    pid=$!
+    track "$pid"
+    if listening "$pid" "$port"; then served_port=$port; return 0; fi
+    stop_pid "$pid"
+    untrack "$pid"
+  done
+  return 1
+}
+
 # A random word of $1 letters and digits.
 random_word() {
   local chars=""
@@ -60,30 +77,17 @@ start_x --auth --size "$screen_size" || die "the X server did not start"
 # VNC: VNC's password check uses at most 8 characters.
 password=$(random_word 8)
 (umask 077 && printf '%s\n' "$password" >"$run/vncpasswd")
-vnc_port=""
-for port in $(seq 5900 5999); do
-  port_taken "$port" && continue
-  x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -noipv6 -rfbport "$port" \
+start_vnc() {
+  x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -noipv6 -rfbport "$1" \
     -passwdfile "$run/vncpasswd" -forever -shared -o "$run/x11vnc.log" >/dev/null 2>&1 &
-  pid=$!
-  track "$pid"
-  if listening "$pid" "$port"; then vnc_port=$port; break; fi
-  stop_pid "$pid"
-  untrack "$pid"
-done
-[ -n "$vnc_port" ] || die "x11vnc found no free port: $(tail -n 3 "$run/x11vnc.log")"
-
-web_port=""
-for port in $(seq 6080 6179); do
-  port_taken "$port" && continue
-  websockify --web "$novnc" "127.0.0.1:$port" "127.0.0.1:$vnc_port" >"$run/websockify.log" 2>&1 &
-  pid=$!
-  track "$pid"
-  if listening "$pid" "$port"; then web_port=$port; break; fi
-  stop_pid "$pid"
-  untrack "$pid"
-done
-[ -n "$web_port" ] || die "websockify found no free port: $(tail -n 3 "$run/websockify.log")"
+}
+start_web() {
+  websockify --web "$novnc" "127.0.0.1:$1" "127.0.0.1:$vnc_port" >"$run/websockify.log" 2>&1 &
+}
+serve_on_free_port start_vnc 5900 5999 || die "x11vnc found no free port: $(tail -n 3 "$run/x11vnc.log")"
+vnc_port=$served_port
+serve_on_free_port start_web 6080 6179 || die "websockify found no free port: $(tail -n 3 "$run/websockify.log")"
+web_port=$served_port
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR=$run/runtime
