@@ -104,8 +104,10 @@ private:
     mutable std::unique_ptr<QTextLayout> layout_;
     mutable bool shaped_ = false;
     QSizeF textBounds_;
-    // The one choice of paint path: with direct_, the caption is the pieces
-    // (PaintDirect copies them); without, QTextLayout or drawText (PaintOn).
+    // The one choice of paint path, made in LayOut: with direct_ the caption
+    // is the pieces, which PaintDirect copies (PaintOn, for a paint that
+    // meets a control needing the painter, draws the same pixels); without,
+    // only PaintOn draws it, with QTextLayout or drawText.
     TPiecedCaption pieces_;
     bool direct_ = false;
     QRgb face_ = 0; // of the pieces
