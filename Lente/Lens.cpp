@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Lente/Lens.h"
 
+#include "Lente/LensKeys.h"
+#include "Platform/Access.h"
 #include "Platform/Application.h"
 #include "Platform/Runtime/Convert.h"
 
@@ -39,7 +41,6 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
         return;
     Bench.ComputeLayout(ClientWidth(), ClientHeight());
     RestoreOffBench();
-    Canvas().Pen.Color = Platform::clBlack;
     DrawBench();
     DrawAxes();
     const std::vector<QRect> wiped = Canvas().Drawn();
@@ -59,7 +60,6 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     Platform::TCanvas& c = Canvas();
     Bench.ComputeLayout(ClientWidth(), ClientHeight());
     RestoreOffBench();
-    c.Pen.Color = Platform::clBlack;
     DrawBench();
     DrawAxes();
     const std::vector<QRect> wiped = c.Drawn();
@@ -95,6 +95,15 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
 }
 
 void TLens::btResetClick() { Bench.AwaitingFocus = true; }
+
+// The show's repaint (or a resize) took the diagram away; the lens stays.
+void TLens::SurfaceWiped()
+{
+    BenchDrawn = false;
+    ObjectTip.reset();
+    if (BenchKeys)
+        Platform::Access::DescriptionChanged(BenchKeys);
+}
 
 void TLens::Button1Click() { Close(); }
 

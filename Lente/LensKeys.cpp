@@ -35,10 +35,10 @@ TBenchKeys::TBenchKeys(TLens* lens)
 
 QPoint TBenchKeys::NextLens() const
 {
-    TLensBench b = lens_->Bench;
+    TLensBench b;
     b.ComputeLayout(lens_->ClientWidth(), lens_->ClientHeight());
-    b.DefineFocus(0);
-    return {b.LensX, b.AxisY};
+    const TPoint centre = b.Centre();
+    return {centre.X, centre.Y};
 }
 
 bool TBenchKeys::ChoosingFocus() const { return lens_->Bench.AwaitingFocus; }
@@ -141,13 +141,4 @@ void TLens::SetUpAccess()
     Platform::Access::Name(Find<QWidget>("Shape1"), QStringLiteral("Indicación: plano de la lente"));
     Platform::Access::Name(Find<QWidget>("Shape2"), QStringLiteral("Indicación: lado del foco negativo"));
     Platform::Access::Name(Find<QWidget>("Shape3"), QStringLiteral("Indicación: lado del foco positivo"));
-}
-
-// The show's repaint (or a resize) took the diagram away; the lens stays.
-void TLens::SurfaceWiped()
-{
-    BenchDrawn = false;
-    ObjectTip.reset();
-    if (BenchKeys)
-        Platform::Access::DescriptionChanged(BenchKeys);
 }

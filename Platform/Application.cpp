@@ -122,11 +122,6 @@ void TApplication::ShowError(const std::string& message)
 
 void TApplication::SetErrorReport(TErrorReport report) { report_ = std::move(report); }
 
-void TApplication::RestoreDefaultErrorReport()
-{
-    report_ = [this](const QString& text) { DefaultReport(text); };
-}
-
 void TApplication::DefaultReport(const QString& text)
 {
     QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok);

@@ -56,7 +56,6 @@ public:
 
     void ShowError(const std::string& message);
     void SetErrorReport(TErrorReport report);
-    void RestoreDefaultErrorReport();
 
     // The decimal separator of the user's locale (QLocale's default), as the
     // conversions take it; a separator of more than one byte falls back to '.'.

@@ -11,11 +11,6 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <array>
-#include <cstring>
-#include <map>
-#include <tuple>
-#include <unordered_map>
 
 namespace Platform {
 
@@ -71,8 +66,15 @@ void TGraphicControl::mousePressEvent(QMouseEvent* e) { e->accept(); }
 void TGraphicControl::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
 void TGraphicControl::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
+QColor TGraphicControl::Face() const
+{
+    return form_ ? form_->FaceColor() : palette().color(QPalette::Window);
+}
+
+// Pieces are copied into the form's surface; a label in a group box has none.
 TLabel::TLabel(QWidget* parent, TForm* form, const TFontSpec& font, const QString& caption)
-    : TGraphicControl(parent, form), caption_(caption), font_(font.ToQFont()), color_(font.Color)
+    : TGraphicControl(parent, form), caption_(caption), font_(font.ToQFont()), color_(font.Color),
+      glyphPieces_(form != nullptr)
 {
 }
 
@@ -87,7 +89,7 @@ void TLabel::SizeToCaption()
 
 void TLabel::SetGlyphPieces(bool on)
 {
-    glyphPieces_ = on;
+    glyphPieces_ = on && form_;
     if (laidOut_)
         LayOut();
 }
@@ -95,8 +97,11 @@ void TLabel::SetGlyphPieces(bool on)
 void TLabel::Shape() const
 {
     shaped_ = true;
-    static const QString special =
-        QStringLiteral("\t\n\r\x9c") + QChar(QChar::LineSeparator) + QChar(QChar::ParagraphSeparator);
+    // drawText takes U+009C (string terminator) as the boundary between
+    // variants of a text of different lengths, and draws the first that fits.
+    constexpr QChar LengthVariants(0x9c);
+    static const QString special = QStringLiteral("\t\n\r") + LengthVariants + QChar(QChar::LineSeparator) +
+                                   QChar(QChar::ParagraphSeparator);
     if (std::any_of(caption_.begin(), caption_.end(), [](QChar c) { return special.contains(c); })) {
         layout_.reset();
         return;
@@ -118,13 +123,13 @@ void TLabel::Shape() const
 
 void TLabel::LayOut()
 {
-    const QFontMetrics metrics(font_);
-    pieces_.clear();
-    direct_ = form_ && glyphPieces_ && LayOutPieces(metrics.height());
+    pieces_.Pieces.clear();
+    direct_ = glyphPieces_ && LayOutPieces();
     if (direct_) {
         shaped_ = false; // shaped only if PaintOn is asked for it
         return;
     }
+    const QFontMetrics metrics(font_);
     Shape();
     if (!layout_) {
         extent_ = QSize(std::max(1, metrics.horizontalAdvance(caption_)), metrics.height());
@@ -137,247 +142,24 @@ void TLabel::LayOut()
     extent_ = QSize(std::max(1, width), metrics.height());
 }
 
-namespace {
-
-// The characters of readouts: numbers with their sign, both decimal
-// separators, blanks and the exponent.
-const QString ReadoutCharacters = QStringLiteral("0123456789-.,E ");
-constexpr int Blank = 14;
-
-} // namespace
-
-// Captions of readout characters are drawn from pieces Qt drew once per font
-// and colours: each character at each of the 64 pen positions within a pixel
-// that Qt tells apart, and each pair of neighbours whose pixels meet, drawn
-// together. A caption is then copied column by column: a column one glyph
-// reaches from that glyph's piece, a column two reach from their pair's. No
-// shaping, no painter. Qt draws a glyph the same wherever it lies, up to whole
-// pixels, so the pixels are those QTextLayout::draw gives the caption.
-class TGlyphPieces final {
-public:
-    struct TTile {
-        QImage Image;
-        int Left = 0, Right = -1; // the columns the glyphs reach (none when Right < Left)
-        bool Inside = false;      // and their rows lie inside the line's
-        bool Usable = false;      // within the margins
-    };
-    static constexpr int Margin = 4; // pixels around the advance
-
-    TGlyphPieces(const QFont& font, QRgb text, QRgb face) : font_(font), text_(text), face_(face)
-    {
-        height_ = QFontMetrics(font).height();
-        for (int a = 0; a < Count; ++a) {
-            const QString one(ReadoutCharacters[a]);
-            advance_[a] = Sixtyfourths(Line(one).horizontalAdvance());
-            if (a == 0)
-                lineHeight_ = Line(one).height();
-        }
-        // The advance of a character followed by another: pairs may be kerned ("11").
-        for (int a = 0; a < Count; ++a)
-            for (int b = 0; b < Count; ++b)
-                pairAdvance_[a][b] =
-                    Sixtyfourths(
-                        Line(QString(ReadoutCharacters[a]) + ReadoutCharacters[b]).horizontalAdvance()) -
-                    advance_[b];
-    }
-
-    static TGlyphPieces& For(const QFont& font, QRgb text, QRgb face)
-    {
-        static std::map<std::tuple<QString, QRgb, QRgb>, std::unique_ptr<TGlyphPieces>> all;
-        auto& pieces = all[{font.key(), text, face}];
-        if (!pieces)
-            pieces = std::make_unique<TGlyphPieces>(font, text, face);
-        return *pieces;
-    }
-
-    static int Index(QChar c)
-    {
-        const qsizetype i = ReadoutCharacters.indexOf(c);
-        return static_cast<int>(i);
-    }
-    int Advance(int a) const { return advance_[a]; }
-    int PairAdvance(int a, int b) const { return pairAdvance_[a][b]; }
-    qreal LineHeight() const { return lineHeight_; }
-    // The rows above the line's top in every piece.
-    static constexpr int Above = Margin;
-
-    // Character a with its pen at frac/64 of a pixel right of column Margin.
-    const TTile& Single(int a, int frac)
-    {
-        const TTile*& single = singles_[static_cast<size_t>(a * 64 + frac)];
-        if (!single)
-            single = &Tile(-1 - (a * 64 + frac), QString(ReadoutCharacters[a]), frac);
-        return *single;
-    }
-    // Characters a and b, a's pen as for Single.
-    const TTile& Pair(int a, int b, int frac)
-    {
-        return Tile((a * Count + b) * 64 + frac, QString(ReadoutCharacters[a]) + ReadoutCharacters[b], frac);
-    }
-
-private:
-    static constexpr int Count = 15;
-
-    static int Sixtyfourths(qreal v) { return qRound(v * 64); }
-
-    QTextLine Line(const QString& text)
-    {
-        layout_ = std::make_unique<QTextLayout>(text, font_);
-        QTextOption option;
-        option.setWrapMode(QTextOption::NoWrap);
-        layout_->setTextOption(option);
-        layout_->beginLayout();
-        const QTextLine line = layout_->createLine();
-        layout_->endLayout();
-        return line;
-    }
-
-    // The text drawn by QTextLayout as a label draws it, with the pen at
-    // (Margin + frac/64, Above), on a background.
-    QImage Draw(const QString& text, int frac, int width, QRgb pen, QRgb background)
-    {
-        QImage image(width, height_ + 2 * Above, QImage::Format_RGB32);
-        image.fill(background);
-        Line(text);
-        QPainter painter(&image);
-        painter.setPen(QColor::fromRgb(pen));
-        layout_->draw(&painter, QPointF(Margin + frac / 64.0, Above));
-        return image;
-    }
-
-    const TTile& Tile(int key, const QString& text, int frac)
-    {
-        const auto found = tiles_.find(key);
-        if (found != tiles_.end())
-            return found->second;
-        TTile& tile = tiles_[key];
-        int advance = advance_[Index(text.back())];
-        for (qsizetype i = 0; i + 1 < text.size(); ++i)
-            advance += pairAdvance_[Index(text[i])][Index(text[i + 1])];
-        const int width = 2 * Margin + (frac + advance + 63) / 64;
-        tile.Image = Draw(text, frac, width, text_, face_);
-        // White on black shows every pixel a glyph reaches, however faintly.
-        const QImage probe = Draw(text, frac, width, 0xFFFFFFFF, 0xFF000000);
-        int top = probe.height(), bottom = -1;
-        tile.Left = width;
-        tile.Right = -1;
-        for (int y = 0; y < probe.height(); ++y) {
-            const QRgb* row = reinterpret_cast<const QRgb*>(probe.constScanLine(y));
-            for (int x = 0; x < width; ++x)
-                if ((row[x] & 0xFFFFFF) != 0) {
-                    tile.Left = std::min(tile.Left, x);
-                    tile.Right = std::max(tile.Right, x);
-                    top = std::min(top, y);
-                    bottom = std::max(bottom, y);
-                }
-        }
-        tile.Usable = tile.Right < 0 ||
-                      (tile.Left > 0 && tile.Right < width - 1 && top > 0 && bottom < probe.height() - 1);
-        tile.Inside = tile.Right < 0 || (top >= Above && bottom < Above + height_);
-        return tile;
-    }
-
-    QFont font_;
-    QRgb text_, face_;
-    int height_ = 0;
-    qreal lineHeight_ = 0;
-    std::array<int, Count> advance_{};
-    std::array<std::array<int, Count>, Count> pairAdvance_{};
-    std::unique_ptr<QTextLayout> layout_;
-    // Pairs by (a * Count + b) * 64 + frac, single characters by -1 - (a * 64 + frac);
-    // a node never moves.
-    std::unordered_map<int, TTile> tiles_;
-    std::array<const TTile*, Count * 64> singles_{};
-};
-
-namespace {
-
-TLabelPiece Piece(const QImage& image, int left, int right, int x)
+// The caption as pieces, when the label may take them and they can draw it.
+bool TLabel::LayOutPieces()
 {
-    return {image.constBits(), image.bytesPerLine(), image.height(), left, right, x, -TGlyphPieces::Above};
-}
-
-} // namespace
-
-// The caption as pieces, when every character is a readout character and
-// the glyphs' pixels allow it; false leaves the caption to QTextLayout.
-bool TLabel::LayOutPieces(int height)
-{
-    // Trailing blanks count in the advance but not in the text's width.
-    if (caption_.isEmpty() || caption_.back() == ' ')
+    if (!TGlyphPieces::Takes(caption_))
         return false;
-    // Scratch kept from caption to caption (one thread, no recursion).
-    static std::vector<int> chars, pen; // pen positions in 64ths of a pixel
-    chars.clear();
-    for (QChar c : caption_) {
-        const int i = TGlyphPieces::Index(c);
-        if (i < 0)
-            return false;
-        chars.push_back(i);
-    }
-    const QRgb face = form_->FaceColor().rgb();
+    const QRgb face = Face().rgb();
     if (!glyphs_ || face != face_) {
         face_ = face;
         glyphs_ = &TGlyphPieces::For(font_, color_.rgb(), face_);
     }
-    TGlyphPieces& glyphs = *glyphs_;
-    pen.assign(chars.size(), 0);
-    for (size_t i = 1; i < chars.size(); ++i)
-        pen[i] = pen[i - 1] + glyphs.PairAdvance(chars[i - 1], chars[i]);
-    const size_t last = chars.size() - 1;
-    const int advance = pen[last] + glyphs.Advance(chars[last]);
-    extent_ = QSize(std::max(1, qRound(advance / 64.0)), height);
-    textBounds_ = QSizeF(advance / 64.0, glyphs.LineHeight());
-    // As PaintOn: clipped to the extent when the text overflows it.
-    const bool clipped = !QRectF(QPointF(), QSizeF(extent_)).contains(QRectF(QPointF(), textBounds_));
-
-    struct TInk {
-        size_t Char;
-        const TGlyphPieces::TTile* Tile;
-        int Origin, Left, Right; // columns from the label's left
-    };
-    static std::vector<TInk> inks;
-    inks.clear();
-    for (size_t i = 0; i < chars.size(); ++i) {
-        if (chars[i] == Blank)
-            continue;
-        const TGlyphPieces::TTile& tile = glyphs.Single(chars[i], pen[i] & 63);
-        if (!tile.Usable || (!tile.Inside && !clipped))
-            return false;
-        if (tile.Right < tile.Left)
-            continue;
-        const int origin = (pen[i] >> 6) - TGlyphPieces::Margin;
-        const TInk ink{i, &tile, origin, origin + tile.Left, origin + tile.Right};
-        if (!clipped && (ink.Left < 0 || ink.Right >= extent_.width()))
-            return false;
-        // Only neighbours may meet, each reaching further right than the one before.
-        if (inks.size() >= 2 && ink.Left <= inks[inks.size() - 2].Right)
-            return false;
-        if (!inks.empty() && ink.Left <= inks.back().Right &&
-            (ink.Char != inks.back().Char + 1 || ink.Right <= inks.back().Right))
-            return false;
-        inks.push_back(ink);
-    }
-    for (size_t m = 0; m < inks.size(); ++m) {
-        const TInk& ink = inks[m];
-        const bool meetsNext = m + 1 < inks.size() && inks[m + 1].Left <= ink.Right;
-        const int left = m > 0 ? std::max(ink.Left, inks[m - 1].Right + 1) : ink.Left;
-        const int right = meetsNext ? inks[m + 1].Left - 1 : ink.Right;
-        if (left <= right)
-            pieces_.push_back(Piece(ink.Tile->Image, left - ink.Origin, right - ink.Origin, ink.Origin));
-        if (meetsNext) {
-            const TGlyphPieces::TTile& pair =
-                glyphs.Pair(chars[ink.Char], chars[ink.Char + 1], pen[ink.Char] & 63);
-            if (!pair.Usable)
-                return false;
-            pieces_.push_back(
-                Piece(pair.Image, inks[m + 1].Left - ink.Origin, ink.Right - ink.Origin, ink.Origin));
-        }
-    }
+    if (!glyphs_->LayOut(caption_, pieces_))
+        return false;
+    extent_ = pieces_.Extent;
+    textBounds_ = pieces_.TextBounds;
     return true;
 }
 
-bool TLabel::CanPaintDirect() const { return direct_ && form_->FaceColor().rgb() == face_; }
+bool TLabel::CanPaintDirect() const { return direct_ && Face().rgb() == face_; }
 
 void TLabel::PaintDirect(QImage& surface, const QRect& clip, bool onFace) const
 {
@@ -387,22 +169,7 @@ void TLabel::PaintDirect(QImage& surface, const QRect& clip, bool onFace) const
         return;
     if (!onFace)
         FillPixels(surface, area, face_);
-    uchar* bits = surface.bits();
-    const qsizetype stride = surface.bytesPerLine();
-    for (const TLabelPiece& p : pieces_) {
-        const int x0 = std::max(area.left(), r.left() + p.X + p.Left);
-        const int x1 = std::min(area.right(), r.left() + p.X + p.Right);
-        const int y0 = std::max(area.top(), r.top() + p.Y);
-        const int y1 = std::min(area.bottom(), r.top() + p.Y + p.Height - 1);
-        if (x0 > x1)
-            continue;
-        const size_t bytes = static_cast<size_t>(x1 - x0 + 1) * sizeof(QRgb);
-        for (int y = y0; y <= y1; ++y)
-            std::memcpy(bits + y * stride + x0 * qsizetype{sizeof(QRgb)},
-                        p.Bits + (y - r.top() - p.Y) * p.Stride +
-                            (x0 - r.left() - p.X) * qsizetype{sizeof(QRgb)},
-                        bytes);
-    }
+    pieces_.Draw(surface, r.topLeft(), area);
 }
 
 void TLabel::SetCaption(const QString& caption)
@@ -428,7 +195,7 @@ void TLabel::SetCaption(const QString& caption)
 void TLabel::PaintOn(QPainter& painter) const
 {
     const QRect r = geometry();
-    painter.fillRect(r, form_ ? form_->FaceColor() : palette().color(QPalette::Window));
+    painter.fillRect(r, Face());
     painter.setPen(color_);
     if (!shaped_)
         Shape();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "Platform/Canvas.h"
+#include "Platform/GlyphPieces.h"
 
 #include <QColor>
 #include <QFont>
@@ -28,17 +29,6 @@
 namespace Platform {
 
 class TForm;
-class TGlyphPieces;
-
-// Columns Left..Right of a piece of a caption Qt drew once, and where its
-// column 0 and row 0 go from the label's corner.
-struct TLabelPiece {
-    const uchar* Bits;
-    qsizetype Stride;
-    int Height;
-    int Left, Right;
-    int X, Y;
-};
 
 // A picture compiled into the program (":/pictures/a.png"), read by the
 // decoder its name gives; a null pixmap when it cannot be read.
@@ -67,9 +57,10 @@ public:
     // onFace: under the control the clip holds only the face colour.
     virtual bool CanPaintDirect() const = 0;
     virtual void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const = 0;
-    bool IsGraphic() const { return form_ != nullptr; }
 
 protected:
+    // The colour under the control: the form's face, or its box's.
+    QColor Face() const;
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
@@ -92,19 +83,20 @@ public:
     // the caption changes, so that a hidden window loads no font.
     void SizeToCaption();
     // Off: every caption is shaped and drawn by QTextLayout, as captions
-    // outside the readouts' characters always are.
+    // outside the readouts' characters always are. Always off in a group
+    // box, where the label paints itself with a painter.
     void SetGlyphPieces(bool on);
 
 private:
     // Lays the caption out once, for both its extent and its drawing.
     void LayOut();
-    bool LayOutPieces(int height);
+    bool LayOutPieces();
     void Shape() const;
     QString caption_;
     QFont font_;
     QColor color_;
     QSize extent_;
-    bool glyphPieces_ = true;
+    bool glyphPieces_;
     bool laidOut_ = false;
     // The shaped caption, made when PaintOn needs it; null for text drawText
     // lays out specially (tabs, line breaks), which is then drawn by drawText
@@ -112,8 +104,11 @@ private:
     mutable std::unique_ptr<QTextLayout> layout_;
     mutable bool shaped_ = false;
     QSizeF textBounds_;
-    // A caption of readout characters: the runs of columns that make it.
-    std::vector<TLabelPiece> pieces_;
+    // The one choice of paint path, made in LayOut: with direct_ the caption
+    // is the pieces, which PaintDirect copies (PaintOn, for a paint that
+    // meets a control needing the painter, draws the same pixels); without,
+    // only PaintOn draws it, with QTextLayout or drawText.
+    TPiecedCaption pieces_;
     bool direct_ = false;
     QRgb face_ = 0; // of the pieces
     TGlyphPieces* glyphs_ = nullptr;

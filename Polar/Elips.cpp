@@ -174,6 +174,9 @@ void TElips::btPolRetClick()
             MatVec(RetarderMatrix(retardation, angle), S, S);
         },
         "+ Retardador  --->");
+    // Set after the display started with the other text, not instead of it:
+    // its platform paint comes after the trace frame, which it covers where
+    // the two meet (a window short enough for the trace to reach the label).
     etAccion->SetCaption(std::string("+ Polarizador + Retardador ->"));
 }
 

@@ -18,30 +18,17 @@ die() { echo "optica: $*" >&2; exit 1; }
 
 [ $# -ge 1 ] || die "usage: $0 PROGRAM [ARGUMENTS...]"
 command -v "$1" >/dev/null || die "cannot run $1"
-for tool in Xvfb openbox xprop x11vnc websockify xauth ss; do
+for tool in Xvfb openbox xprop xdpyinfo x11vnc websockify xauth ss; do
   command -v "$tool" >/dev/null || die "$tool is missing (scripts/setup.sh run installs it)"
 done
 [ -f "$novnc/vnc.html" ] || die "noVNC is missing ($novnc; Debian package novnc)"
 
-run=$(mktemp -d "${TMPDIR:-/tmp}/optica-serve.XXXXXXXX")
-chmod 700 "$run"
-
-pids=()
-cleanup() {
-  trap - EXIT
-  trap '' INT TERM HUP
-  local i pid
-  # Newest first: the program, then websockify, x11vnc, openbox, Xvfb.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
-    pid=${pids[i]}
-    kill -TERM "$pid" 2>/dev/null || continue
-    for _ in $(seq 30); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    kill -KILL "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-  done
-  rm -rf "$run"
-}
-trap cleanup EXIT
+# The private folder, the X server with its cookie and openbox, and the teardown
+# of everything started here, newest first.
+here=$(cd "$(dirname "$0")" && pwd)
+x_name=optica-serve
+source "$here/xsession.sh"
+run=$x_work
 trap 'exit 130' INT
 trap 'exit 143' TERM
 trap 'exit 129' HUP
@@ -59,6 +46,23 @@ listening() {
 
 port_taken() { [ -n "$(ss -Hltn "sport = :$1")" ]; }
 
+# serve_on_free_port START FIRST LAST: START PORT starts a server in the
+# background; tried on each free port from FIRST to LAST until the server
+# listens there (its port in served_port), a server that does not being ended.
+serve_on_free_port() {
+  local start=$1 port pid
+  for port in $(seq "$2" "$3"); do
+    port_taken "$port" && continue
+    "$start" "$port"
+    pid=$!
+    track "$pid"
+    if listening "$pid" "$port"; then served_port=$port; return 0; fi
+    stop_pid "$pid"
+    untrack "$pid"
+  done
+  return 1
+}
+
 # A random word of $1 letters and digits.
 random_word() {
   local chars=""
@@ -68,59 +72,22 @@ random_word() {
   printf '%s' "${chars:0:$1}"
 }
 
-# X server: a free display number chosen by Xvfb itself, and a cookie, so that
-# only clients given this folder's authority file may connect.
-export XAUTHORITY=$run/Xauthority
-install -m 600 /dev/null "$XAUTHORITY"
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-# The server accepts every cookie in the file whatever display it names; the
-# client entry for the real number is added once Xvfb has told it.
-echo "add :0 MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
-Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 "$screen_size" \
-  3>"$run/display" >"$run/Xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$run/display" ] && break
-  kill -0 "${pids[-1]}" 2>/dev/null || break
-  sleep 0.1
-done
-number=$(tr -dc 0-9 <"$run/display")
-[ -n "$number" ] || die "Xvfb did not start: $(tail -n 3 "$run/Xvfb.log")"
-export DISPLAY=:$number
-unset WAYLAND_DISPLAY
-echo "add $DISPLAY MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
-
-openbox --sm-disable >"$run/openbox.log" 2>&1 &
-pids+=($!)
-# A window mapped while openbox is still starting can stay unmanaged and unmapped.
-for _ in $(seq 100); do
-  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
-  sleep 0.1
-done
+start_x --auth --size "$screen_size" || die "the X server did not start"
 
 # VNC: VNC's password check uses at most 8 characters.
 password=$(random_word 8)
 (umask 077 && printf '%s\n' "$password" >"$run/vncpasswd")
-vnc_port=""
-for port in $(seq 5900 5999); do
-  port_taken "$port" && continue
-  x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -noipv6 -rfbport "$port" \
+start_vnc() {
+  x11vnc -display "$DISPLAY" -auth "$XAUTHORITY" -localhost -noipv6 -rfbport "$1" \
     -passwdfile "$run/vncpasswd" -forever -shared -o "$run/x11vnc.log" >/dev/null 2>&1 &
-  pids+=($!)
-  if listening "${pids[-1]}" "$port"; then vnc_port=$port; break; fi
-  unset 'pids[-1]'
-done
-[ -n "$vnc_port" ] || die "x11vnc found no free port: $(tail -n 3 "$run/x11vnc.log")"
-
-web_port=""
-for port in $(seq 6080 6179); do
-  port_taken "$port" && continue
-  websockify --web "$novnc" "127.0.0.1:$port" "127.0.0.1:$vnc_port" >"$run/websockify.log" 2>&1 &
-  pids+=($!)
-  if listening "${pids[-1]}" "$port"; then web_port=$port; break; fi
-  unset 'pids[-1]'
-done
-[ -n "$web_port" ] || die "websockify found no free port: $(tail -n 3 "$run/websockify.log")"
+}
+start_web() {
+  websockify --web "$novnc" "127.0.0.1:$1" "127.0.0.1:$vnc_port" >"$run/websockify.log" 2>&1 &
+}
+serve_on_free_port start_vnc 5900 5999 || die "x11vnc found no free port: $(tail -n 3 "$run/x11vnc.log")"
+vnc_port=$served_port
+serve_on_free_port start_web 6080 6179 || die "websockify found no free port: $(tail -n 3 "$run/websockify.log")"
+web_port=$served_port
 
 if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
   export XDG_RUNTIME_DIR=$run/runtime
@@ -128,7 +95,7 @@ if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
 fi
 "$@" &
 program=$!
-pids+=("$program")
+track "$program"
 
 # The password goes in the fragment, which the browser never sends to the server.
 say "open http://127.0.0.1:$web_port/vnc.html?autoconnect=true&resize=scale#password=$password"
@@ -136,4 +103,5 @@ say "password $password (made for this run); Ctrl+C here ends the program and th
 
 status=0
 wait "$program" || status=$?
+untrack "$program"
 exit "$status"

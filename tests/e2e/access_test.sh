@@ -40,5 +40,6 @@ for _ in $(seq 50); do kill -0 $app 2>/dev/null || break; sleep 0.1; done
 kill -0 $app 2>/dev/null && fail "Alt+F did not end the program"
 status=0
 wait $app || status=$?
+untrack $app
 [ $status -eq 0 ] || { cat "$x_work/optica.log" >&2; fail "the program ended with status $status"; }
 echo "access_test: passed"

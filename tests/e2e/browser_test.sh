@@ -41,16 +41,9 @@ for tool in chromium python3 convert ss; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test)"
 done
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/optica-browser-test.XXXXXXXX")
-server=""
-cleanup() {
-  if [ -n "$server" ] && kill -0 "$server" 2>/dev/null; then
-    kill -TERM "$server" 2>/dev/null || true
-    wait "$server" 2>/dev/null || true
-  fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# A private scratch folder; the serving commands started with `track` end with it.
+source "$here/../../scripts/xsession.sh"
+work=$x_work
 
 # Every process below $1, depth first.
 descendants() {
@@ -76,6 +69,7 @@ ended_within() {
 start_server() {
   env -u DISPLAY -u WAYLAND_DISPLAY bash "$serve" "$@" >"$work/serve.out" 2>"$work/serve.err" &
   server=$!
+  track "$server"
   for _ in $(seq 300); do
     grep -q '^optica: open http' "$work/serve.out" && return 0
     kill -0 "$server" 2>/dev/null || break
@@ -91,11 +85,11 @@ children=$(descendants "$server")
 status=0
 ended_within "$server" 30 || fail "serve-browser.sh kept running after its program ended"
 wait "$server" || status=$?
+untrack "$server"
 [ "$status" -eq 0 ] || fail "serve-browser.sh ended with status $status after its program ended normally"
 for pid in $children; do
   ! kill -0 "$pid" 2>/dev/null || fail "process $pid ($(ps -o args= -p "$pid")) outlived serve-browser.sh"
 done
-server=""
 
 # 2. The launcher, served to a browser.
 start_server "$program"
@@ -159,7 +153,7 @@ children=$(descendants "$server")
 kill -TERM "$server"
 ended_within "$server" 30 || fail "serve-browser.sh did not end on SIGTERM"
 wait "$server" 2>/dev/null || true
-server=""
+untrack "$server"
 for pid in $children; do
   ! kill -0 "$pid" 2>/dev/null || fail "process $pid ($(ps -o args= -p "$pid")) outlived serve-browser.sh"
 done

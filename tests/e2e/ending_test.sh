@@ -176,6 +176,7 @@ check_ended() {
   done
   running $app && fail "still running 3 s after the launcher was closed ($(xdotool search --pid $app --onlyvisible --name . 2>/dev/null | wc -l) windows shown)"
   wait $app || status=$?
+  untrack $app
   [ $status -eq 0 ] || { cat "$x_work/optica.log" >&2; fail "ended with status $status"; }
   [ -z "$(xdotool search --pid $app 2>/dev/null)" ] || fail "a window of the program is left"
   for title in "$launcher_title" "$lens_title" "$elips_title"; do

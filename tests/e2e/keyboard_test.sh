@@ -40,6 +40,7 @@ ends_well() {
   kill -0 "$1" 2>/dev/null && fail "$2 did not end the program"
   local status=0
   wait "$1" || status=$?
+  untrack "$1"
   [ $status -eq 0 ] || fail "the program ended with status $status"
 }
 

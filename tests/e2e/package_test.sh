@@ -17,7 +17,7 @@ note() { echo "package_test: $*" >&2; }
 [ $# -eq 1 ] || fail "usage: $0 BUILD_DIR"
 build=$(cd "$1" && pwd)
 [ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (configure it with cmake first)"
-for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth xdotool wmctrl xprop appstreamcli; do
+for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth xdpyinfo xdotool wmctrl xprop appstreamcli; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test)"
 done
 
@@ -102,31 +102,9 @@ if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   note "installed into the system (CI)"
 fi
 
-export XAUTHORITY=$work/Xauthority
-install -m 600 /dev/null "$XAUTHORITY"
-cookie=$(od -An -N16 -tx1 /dev/urandom | tr -d ' \n')
-echo "add :0 MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
-Xvfb -displayfd 3 -nolisten tcp -auth "$XAUTHORITY" -screen 0 1024x768x24 \
-  3>"$work/display" >"$work/Xvfb.log" 2>&1 &
-track $!
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(tail -n 3 "$work/Xvfb.log")"
-DISPLAY=:$(tr -dc 0-9 <"$work/display")
-export DISPLAY
-unset WAYLAND_DISPLAY
-echo "add $DISPLAY MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-track $!
-# A window mapped while openbox is still starting can stay unmanaged and unmapped.
-for _ in $(seq 100); do
-  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
-  sleep 0.1
-done
+start_x --auth --size 1024x768x24 || fail "no X session"
 
 # The launcher comes up with its title and its icon.
 cd "$work"
@@ -179,5 +157,6 @@ done
 if running "$app"; then fail "the program did not end when its launcher was closed"; fi
 status=0
 wait "$app" || status=$?
+untrack "$app"
 [ "$status" -eq 0 ] || { cat "$work/optica.log" >&2; fail "the program ended with status $status"; }
 note "PASS"

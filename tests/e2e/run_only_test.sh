@@ -44,6 +44,7 @@ for _ in $(seq 60); do running $app || break; sleep 0.05; done
 running $app && fail "the program did not end when its launcher was closed"
 status=0
 wait $app || status=$?
+untrack $app
 [ $status -eq 0 ] || fail "the program ended with status $status"
 
 # The files the run build took from the system: the tools it ran (compiler, archiver,

@@ -74,6 +74,20 @@ protected:
         return found;
     }
 
+    // The trail in a panel: at least dots pixels, all at radius from the
+    // centre, in all four quadrants (a circle, not a line or an arc).
+    void ExpectCircle(int cx, int cy, double radius, size_t dots) const
+    {
+        const auto green = GreenInPanel(cx, cy);
+        ASSERT_GE(green.size(), dots);
+        std::set<int> quadrants;
+        for (auto [x, y] : green) {
+            EXPECT_NEAR(std::hypot(x, y), radius, 1.0) << x << "," << y;
+            quadrants.insert((x > 0) * 2 + (y > 0));
+        }
+        EXPECT_EQ(quadrants.size(), 4u);
+    }
+
     std::unique_ptr<TElips> w;
     QLocale savedLocale;
 };
@@ -378,14 +392,7 @@ TEST_F(ElipsTest, CircularInputTracesACircleOfRadius40)
     Run(&TElips::btPolarClick);
     Tick(200);
     EXPECT_TRUE(WidgetTest::Errors().empty());
-    const auto green = GreenInPanel(w->Layout.InCenterX, w->Layout.InCenterY);
-    ASSERT_GE(green.size(), 150u);
-    std::set<int> quadrants;
-    for (auto [x, y] : green) {
-        EXPECT_NEAR(std::hypot(x, y), 40.0, 1.0) << x << "," << y;
-        quadrants.insert((x > 0) * 2 + (y > 0));
-    }
-    EXPECT_EQ(quadrants.size(), 4u);
+    ExpectCircle(w->Layout.InCenterX, w->Layout.InCenterY, 40.0, 150);
 }
 
 // The circular light that leaves a quarter-wave plate is animated as a circle
@@ -396,14 +403,7 @@ TEST_F(ElipsTest, QuarterWaveOutputIsACircle)
     Type(w->edAngRet, "45");
     Run(&TElips::btRetardaClick);
     Tick(200);
-    const auto green = GreenInPanel(w->Layout.OutCenterX, w->Layout.OutCenterY);
-    ASSERT_GE(green.size(), 100u);
-    std::set<int> quadrants;
-    for (auto [x, y] : green) {
-        EXPECT_NEAR(std::hypot(x, y), 28.28, 1.0) << x << "," << y;
-        quadrants.insert((x > 0) * 2 + (y > 0));
-    }
-    EXPECT_EQ(quadrants.size(), 4u);
+    ExpectCircle(w->Layout.OutCenterX, w->Layout.OutCenterY, 28.28, 100);
 }
 
 TEST_F(ElipsTest, LinearAlongXMovesOnlyOnTheAxis)
