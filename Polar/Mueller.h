@@ -43,7 +43,8 @@ void MatVec(TMatrix4 M, TStokesVector S, TStokesVector& R);
 // R(-theta) * P0 * R(theta), multiplied left to right.
 TMatrix4 PolarizerMatrix(double angle);
 
-// Linear retarder of `retardation` degrees with its axis at `angle` degrees:
+// Linear retarder of `retardation` degrees with its fast axis at `angle` degrees
+// (the phase of the field along it leads by `retardation`):
 // (R(-theta) * W0) * R(theta).
 TMatrix4 RetarderMatrix(double retardation, double angle);
 

@@ -81,7 +81,14 @@ TWords Words(const TStokesVector& S, char separator)
         w.Hand = std::string(right ? "A derechas" : "A izquierdas") + " quiere decir en sentido " +
                  (right ? "horario" : "antihorario") +
                  " para quien mira hacia la fuente con el eje y hacia arriba.";
-        const std::string turns = std::string("gira en sentido ") + (right ? "antihorario" : "horario") + ".";
+        const std::string sense = right ? "antihorario" : "horario";
+        const std::string turns = "gira en sentido " + sense + ".";
+        // "de eje mayor que baja" would be heard as "greater than": the
+        // ellipse's axis gets a clause of its own.
+        const std::string axisOf = slope == "horizontal" || slope == "vertical"
+                                       ? "de eje mayor " + slope
+                                       : "cuyo eje mayor " + slope.substr(4);
+        const std::string traced = ", recorrida en sentido " + sense + ".";
         const std::string e = Number(std::tan(std::asin(std::fabs(s3) / polarized) / 2), separator);
         if (linear <= Noise * polarized) {
             w.State = "luz polarizada circular " + hand + ", " + intensity;
@@ -93,11 +100,11 @@ TWords Words(const TStokesVector& S, char separator)
         } else if (e == Fixed("0.00", separator)) {
             w.State = "luz polarizada casi lineal, una elipse muy estrecha " + hand + " con el eje mayor a " +
                       at + " y elipticidad menor que " + Fixed("0.01", separator) + ", " + intensity;
-            w.Look = panel + "casi una recta " + slope + ", que " + turns;
+            w.Look = panel + "casi una recta " + slope + traced;
         } else {
             w.State = "luz polarizada elíptica " + hand + ", con el eje mayor a " + at + " y elipticidad " +
                       e + ", " + intensity;
-            w.Look = panel + "una elipse de eje mayor " + slope + ", que " + turns;
+            w.Look = panel + "una elipse " + axisOf + traced;
         }
     }
     if (polarized < (1 - Noise) * s0)

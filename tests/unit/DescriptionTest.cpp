@@ -80,17 +80,17 @@ TEST(DescribePolarization, TableOfStates)
         {"phase 45", FieldToStokes(1, 1, DegToRad(45)),
          "luz polarizada elíptica " + Right +
              ", con el eje mayor a 45.00 grados del eje x y elipticidad 0.41, intensidad 2.00." + RightMeans +
-             Panel + "una elipse de eje mayor que baja hacia la derecha, que gira en sentido antihorario."},
+             Panel + "una elipse cuyo eje mayor baja hacia la derecha, recorrida en sentido antihorario."},
         {"Ex 2, Ey 1, phase -90", FieldToStokes(2, 1, DegToRad(-90)),
          "luz polarizada elíptica " + Left +
              ", con el eje mayor a 0.00 grados del eje x y elipticidad 0.50, intensidad 5.00." + LeftMeans +
-             Panel + "una elipse de eje mayor horizontal, que gira en sentido horario."},
+             Panel + "una elipse de eje mayor horizontal, recorrida en sentido horario."},
         // Ellipticities that the readout's rounding would show as 0.00 and 1.00.
         {"nearly linear", FieldToStokes(1, 1, DegToRad(180 - 0.5)),
          "luz polarizada casi lineal, una elipse muy estrecha " + Right +
              " con el eje mayor a 135.00 grados del eje x y elipticidad menor que 0.01, intensidad 2.00." +
              RightMeans + Panel +
-             "casi una recta que sube hacia la derecha, que gira en sentido antihorario."},
+             "casi una recta que sube hacia la derecha, recorrida en sentido antihorario."},
         {"nearly circular", FieldToStokes(1, 1, DegToRad(-89.8)),
          "luz polarizada casi circular " + Left + ", con elipticidad mayor que 0.99, intensidad 2.00." +
              LeftMeans + Panel + "casi un círculo, que gira en sentido horario."},
