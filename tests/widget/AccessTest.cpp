@@ -45,8 +45,10 @@ void Activate(QWidget* window)
 
 QAccessibleInterface* Access(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
 
-// A row of the bench, below the hint bars and clear of every hint control.
-constexpr int PressY = 120;
+// The mouse's presses: only their x counts, and this row, below the bench
+// and the hint's line on the lens plane, is clear of every hint control at
+// any x, the lens plane's included.
+constexpr int PressY = 165;
 
 // One lens window worked by keys, a twin worked by the mouse. After every
 // key the twin gets what a mouse would have done at the keyboard's pointer:
