@@ -30,7 +30,36 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
     etHi = Find<Platform::TLabel>("etHi");
     btReset = Find<Platform::TButton>("btReset");
     Button1 = Find<Platform::TButton>("Button1");
+    for (const char* name : {"Shape1", "Shape2", "Shape3", "Label1", "Label2"}) {
+        QWidget* control = Find<QWidget>(name);
+        hint_.emplace_back(control, control->pos());
+    }
+    PlaceHint();
     SetUpAccess();
+}
+
+// The hint is a lens plane (Shape1's line) with the negative side to its
+// left and the positive side to its right. It stands where a press would put
+// the lens for the present client size: the whole group keeps its layout's
+// shape around the line, and the line goes to the bench's centre (the layout
+// drew it 76 pixels right of it, over the positive side).
+void TLens::PlaceHint()
+{
+    TLensBench designed, present;
+    designed.ComputeLayout(DesignedSize().width() - Platform::DesignFrameW,
+                           DesignedSize().height() - Platform::DesignFrameH);
+    present.ComputeLayout(ClientWidth(), ClientHeight());
+    const QPoint line = hint_.front().second;
+    const QPoint shift(present.Centre().X - line.x(), present.Centre().Y - designed.Centre().Y);
+    for (const auto& [control, laidOut] : hint_)
+        control->move(laidOut + shift);
+}
+
+void TLens::resizeEvent(QResizeEvent* e)
+{
+    // Before the platform paint of the new size paints the hint.
+    PlaceHint();
+    TForm::resizeEvent(e);
 }
 
 void TLens::FormCreate() { Bench.AwaitingFocus = true; }

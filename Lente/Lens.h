@@ -10,6 +10,7 @@
 #include <QRect>
 
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TBenchKeys;
@@ -42,6 +43,7 @@ public:
 
 protected:
     void SurfaceWiped() override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void SetUpAccess(); // Lente/LensKeys.cpp
@@ -50,6 +52,10 @@ private:
     void DrawMarksAndLens();
     void RestoreOffBench();
     void NoteOffBench(const std::vector<QRect>& wiped);
+    void PlaceHint();
+
+    // The hint controls and where the layout puts them.
+    std::vector<std::pair<QWidget*, QPoint>> hint_;
 
     // Where the last frame drew beyond what the next frame wipes and redraws.
     std::vector<QRect> offBench_;

@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The optica developers
 # Install rules and the Debian package: the program, its menu entry, its AppStream
-# metadata and its icon in the hicolor theme.
+# metadata, its icon in the hicolor theme and the teacher's guide.
 # `cmake --install build --prefix DIR`, `cd build && cpack -G DEB`.
 include(GNUInstallDirs)
 
@@ -17,6 +17,10 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/optica.desktop
 # What software centres show of the program (AppStream), beside the menu entry.
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/org.example.optica.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The teacher's guide and its pictures, as /usr/share/doc/optica/guia.md and guia/.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/guia.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guia DESTINATION ${CMAKE_INSTALL_DOCDIR} FILES_MATCHING PATTERN "*.png")
 
 set(_optica_icons ${PROJECT_SOURCE_DIR}/resources/icons)
 set(_optica_theme ${CMAKE_INSTALL_DATADIR}/icons/hicolor)

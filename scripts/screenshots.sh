@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The optica developers
-# Takes the README's pictures of the three windows on a private X server.
+# Takes the README's pictures of the three windows, and of the lens bench in
+# use, on a private X server.
 #   scripts/screenshots.sh [PATH_TO_OPTICA]   (default: build/Test/optica)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,10 +18,23 @@ xdotool mousemove --window "$ppl" 80 56 click 1
 lens=$(wait_window '^Lens$')
 sleep 0.5
 import -window "$lens" "$top/docs/lens-window.png"
+# A press 98 pixels right of the lens plane (x = 402, axis y = 83), then a drag
+# of the object tip from beyond 2f (a real image) to inside f (a virtual one).
+path=()
+for x in $(seq 500 -25 175) 150; do path+=(mousemove --window "$lens" "$x" 50 sleep 0.03); done
+xdotool mousemove --window "$lens" 500 120 mousedown 1 "${path[@]}"
+sleep 0.5
+import -window "$lens" "$top/docs/lens-real.png"
+path=()
+for x in $(seq 175 25 325) 350; do path+=(mousemove --window "$lens" "$x" 55 sleep 0.03); done
+xdotool "${path[@]}"
+sleep 0.5
+import -window "$lens" "$top/docs/lens-virtual.png"
+xdotool mouseup 1
 xdotool windowmove --sync "$lens" 0 0
 xdotool windowactivate --sync "$ppl" 2>/dev/null || true
 xdotool mousemove --window "$ppl" 208 56 click 1
 elips=$(wait_window '^Simulación de Elipsómetro')
 sleep 0.5
 import -window "$elips" "$top/docs/elips-window.png"
-echo "screenshots: docs/launcher.png docs/lens-window.png docs/elips-window.png"
+echo "screenshots: docs/launcher.png docs/lens-window.png docs/lens-real.png docs/lens-virtual.png docs/elips-window.png"

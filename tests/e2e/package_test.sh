@@ -65,6 +65,12 @@ appstreamcli validate-tree --no-net --strict --pedantic "$root/usr" >"$work/apps
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "$metainfo" | head -n 1)
 [ "$release" = "$(dpkg-deb -f "$deb" Version)" ] ||
   fail "the metadata's newest release is '$release', the package is $(dpkg-deb -f "$deb" Version)"
+# The teacher's guide with every picture it shows.
+cmp -s "$root/usr/share/doc/optica/guia.md" "$top/docs/guia.md" ||
+  fail "usr/share/doc/optica/guia.md is missing or differs from docs/guia.md"
+for picture in $(sed -n 's/.*](\(guia\/[^)]*\.png\)).*/\1/p' "$top/docs/guia.md"); do
+  cmp -s "$root/usr/share/doc/optica/$picture" "$top/docs/$picture" || fail "usr/share/doc/optica/$picture is missing"
+done
 theme=$root/usr/share/icons/hicolor
 grep -q '<svg' "$theme/scalable/apps/optica.svg" 2>/dev/null || fail "no scalable/apps/optica.svg icon"
 for size in 16 32 48 64 128 256; do

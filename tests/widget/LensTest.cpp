@@ -279,7 +279,9 @@ TEST_F(LensWindow, ReadoutsUseTheLocaleSeparator)
 
 TEST_F(LensWindow, FocusOnTheLensPlane)
 {
-    Focus(0);
+    // Over the bench the lens plane is the hint's line, which takes the
+    // press; below the line the window's own surface does.
+    Press(Qt::LeftButton, QPoint(LensX, 165));
     EXPECT_EQ(Text(w->btFoco), "Dist. Focal =0");
     for (int so : {200, 50, -100}) {
         DragTo(so, 25);
@@ -340,7 +342,7 @@ TEST_F(LensWindow, OnlyAPlainLeftDragRedraws)
 
         Qt::MouseButtons expected;
         for (Qt::MouseButton b : c.held) {
-            Press(b, QPoint(LensX - 150, 60), c.modifiers);
+            Press(b, QPoint(LensX - 150, PressY), c.modifiers);
             expected |= b;
         }
         const int moves = spy.Moves;
@@ -357,7 +359,7 @@ TEST_F(LensWindow, OnlyAPlainLeftDragRedraws)
             Release(b, QPoint(LensX - 50, 70));
     }
     // The same moves with the left button alone do draw.
-    Press(Qt::LeftButton, QPoint(LensX - 150, 60));
+    Press(Qt::LeftButton, QPoint(LensX - 150, PressY));
     Move(QPoint(LensX - 200, 50));
     EXPECT_EQ(Text(w->etSo), "200");
 }
@@ -423,7 +425,7 @@ TEST_F(LensWindow, ResizeRelaysTheBenchButKeepsTheLens)
 TEST_F(LensWindow, APressOnAHintLabelIsNotTheFocus)
 {
     const QImage before = w->Surface().copy();
-    const QPoint onLabel1(340, 50); // "Foco (-)" at (328, 40)
+    const QPoint onLabel1 = w->Find<QWidget>("Label1")->geometry().center(); // "Foco (-)"
     ASSERT_EQ(w->childAt(onLabel1)->objectName(), "Label1");
 
     Press(Qt::LeftButton, onLabel1);
@@ -437,6 +439,53 @@ TEST_F(LensWindow, APressOnAHintLabelIsNotTheFocus)
     // The bars on the axis are hint controls too.
     Press(Qt::RightButton, QPoint(LensX + 100, AxisY));
     EXPECT_TRUE(w->Bench.AwaitingFocus);
+}
+
+// The hint marks the lens plane a press makes, at every client size: its line
+// stands at the bench's centre with the bars and labels round it as the
+// layout has them; a press just left of the line gives a diverging lens, just
+// right a converging one, and a press on the line belongs to the hint.
+TEST_F(LensWindow, TheHintMarksTheLensPlaneAtEveryClientSize)
+{
+    const QSize sizes[] = {{787, 334}, {1000, 400}, {788, 335}, {500, 250}, {1920, 814}, {300, 200}};
+    for (const QSize size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
+        w->resize(size);
+        WidgetTest::Settle();
+        ASSERT_EQ(w->ClientWidth(), size.width());
+        ASSERT_EQ(w->ClientHeight(), size.height());
+        TLensBench b;
+        b.ComputeLayout(size.width(), size.height());
+        const QPoint c(b.Centre().X, b.Centre().Y);
+        // Laid out for 787 x 334 round the line at x = 478 and the axis at y = 83.
+        EXPECT_EQ(w->Find<QWidget>("Shape1")->geometry(), QRect(c.x(), c.y() - 75, 1, 153));
+        EXPECT_EQ(w->Find<QWidget>("Shape2")->geometry(), QRect(c.x() - 238, c.y() - 3, 233, 9));
+        EXPECT_EQ(w->Find<QWidget>("Shape3")->geometry(), QRect(c.x() + 10, c.y() - 3, 233, 9));
+        EXPECT_EQ(w->Find<QWidget>("Label1")->pos(), QPoint(c.x() - 150, c.y() - 43));
+        EXPECT_EQ(w->Find<QWidget>("Label2")->pos(), QPoint(c.x() + 74, c.y() - 43));
+        // The platform paints the line there: black, and white beside it.
+        const int y = c.y() + 20; // on the bench, clear of the bars
+        EXPECT_EQ(PixelAt(*w, c.x(), y), clBlack);
+        EXPECT_NE(PixelAt(*w, c.x() - 1, y), clBlack);
+        EXPECT_NE(PixelAt(*w, c.x() + 1, y), clBlack);
+
+        const struct {
+            int dx;
+            bool defines;
+            int f;
+        } presses[] = {{-1, true, -1}, {1, true, 1}, {0, false, 0}};
+        for (const auto& p : presses) {
+            w->btReset->click();
+            Press(Qt::LeftButton, QPoint(c.x() + p.dx, y));
+            Release(Qt::LeftButton, QPoint(c.x() + p.dx, y));
+            EXPECT_EQ(!w->Bench.AwaitingFocus, p.defines) << p.dx;
+            if (p.defines) {
+                EXPECT_EQ(w->Bench.LensX, c.x());
+                EXPECT_EQ(w->Bench.FocalDist, p.f);
+                EXPECT_EQ(Text(w->btFoco), "Dist. Focal =" + std::to_string(p.f));
+            }
+        }
+    }
 }
 
 // While the left button is held the moves keep coming from outside the
