@@ -45,6 +45,7 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
     const std::vector<QRect> wiped = Canvas().Drawn();
     Bench.DefineFocus(X);
     BenchDrawn = true;
+    CoverHints(true);
     ObjectTip.reset();
     btFoco->SetCaption("Dist. Focal =" + Runtime::IntToStr(Bench.FocalDist));
     DrawMarksAndLens();
@@ -66,6 +67,7 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
 
     const TImageResult r = Bench.ImageOf(X, Y);
     BenchDrawn = true;
+    CoverHints(true);
     ObjectTip = TPoint{X, Y};
     const char sep = Platform::TApplication::DecimalSeparator();
     etSo->SetCaption(Runtime::IntToStr(r.so));

@@ -44,7 +44,8 @@ protected:
     void SurfaceWiped() override;
 
 private:
-    void SetUpAccess(); // Lente/LensKeys.cpp
+    void SetUpAccess();            // Lente/LensKeys.cpp
+    void CoverHints(bool covered); // Lente/LensKeys.cpp
     void DrawBench();
     void DrawAxes();
     void DrawMarksAndLens();
