@@ -32,7 +32,7 @@ std::string Lens(int32_t f)
         return "Lente convergente, distancia focal " + Pixels(f) + ".";
     if (f < 0)
         return "Lente divergente, distancia focal " + Pixels(f) + ".";
-    return "Foco sobre el plano de la lente, distancia focal 0: se dibuja como divergente.";
+    return "Foco sobre el plano de la lente, distancia focal 0 píxeles. Se dibuja como una lente divergente.";
 }
 
 std::string Image(const TImageResult& r, int32_t f, char separator)
@@ -40,21 +40,30 @@ std::string Image(const TImageResult& r, int32_t f, char separator)
     // si is 0 exactly when the formula was not used: the image is drawn on
     // the axis at the lens.
     if (r.si == 0) {
-        const char* why = f == 0      ? "Con el foco en la lente no se forma imagen"
-                          : r.so == 0 ? "Con el objeto en la lente no se calcula imagen"
-                          : r.so == f ? "El objeto está en el foco: la imagen se va al infinito"
-                                      : "La imagen está sobre la lente";
-        return std::string(why) + "; se dibuja en la lente, sobre el eje.";
+        const char* why = f == 0      ? "Con el foco en la lente no se forma imagen."
+                          : r.so == 0 ? "Con el objeto en la lente no se calcula imagen."
+                          : r.so == f ? "El objeto está en el foco y la imagen se forma en el infinito."
+                                      : "La imagen queda en la lente.";
+        return std::string(why) + " El programa la dibuja en el centro de la lente, sobre el eje.";
     }
     const long double m = -static_cast<long double>(r.si) / r.so;
     const std::string magnitude = Number(std::fabs(m), separator);
     const std::string size = magnitude == "1" + std::string(1, separator) + "00" ? "del mismo tamaño"
                              : std::fabs(m) > 1                                  ? "aumentada"
                                                                                  : "reducida";
-    return std::string("Imagen ") + (r.Virtual ? "virtual (rayos grises)" : "real (rayos rojos)") + ", " +
-           (m > 0 ? "derecha" : "invertida") + " y " + size + ", a " + Number(std::fabs(r.si), separator) +
-           " píxeles " + Side(r.si) + ", altura " + Number(r.hi, separator) + "; aumento " +
-           Number(m, separator) + ".";
+    // Real or virtual is the side of si; the ray colour is the side of the
+    // rounded image pixel. They differ only for an image less than half a
+    // pixel left of the lens, drawn on its plane with red rays.
+    const bool real = r.si > 0;
+    const bool onPlane = !real && !r.Virtual;
+    std::string text = std::string("Imagen ") + (real ? "real, con rayos rojos, " : "virtual, ") +
+                       (!real && !onPlane ? "con rayos grises, " : "") +
+                       (m > 0 ? "no invertida" : "invertida") + " y " + size + ", a " +
+                       Number(std::fabs(r.si), separator) + " píxeles " + Side(r.si) + ", altura " +
+                       Number(r.hi, separator) + " píxeles.";
+    if (onPlane)
+        text += " Está tan cerca de la lente que se dibuja en su plano, con rayos rojos.";
+    return text + " Aumento " + Number(m, separator) + ".";
 }
 
 } // namespace
@@ -63,9 +72,9 @@ std::string DescribeBench(const TLensBench& bench, bool drawn, const std::option
                           char separator)
 {
     if (!drawn && bench.AwaitingFocus)
-        return "Banco óptico vacío: todavía no se ha definido el foco.";
+        return "Banco óptico vacío, todavía no se ha definido el foco.";
     if (!drawn)
-        return "Banco óptico vacío: la ventana se volvió a dibujar. " + Lens(bench.FocalDist) +
+        return "Banco óptico vacío, porque la ventana se volvió a dibujar. " + Lens(bench.FocalDist) +
                " Un arrastre de la punta del objeto vuelve a dibujar el diagrama.";
     std::string text = Lens(bench.FocalDist);
     if (!tip) {
@@ -73,7 +82,7 @@ std::string DescribeBench(const TLensBench& bench, bool drawn, const std::option
     } else {
         TLensBench b = bench;
         const TImageResult r = b.ImageOf(tip->X, tip->Y);
-        text += " Objeto " + Across(-int64_t{r.so}) + ", altura " + Runtime::IntToStr(r.ho) + ". " +
+        text += " Objeto " + Across(-int64_t{r.so}) + ", altura " + Pixels(r.ho) + ". " +
                 Image(r, bench.FocalDist, separator);
     }
     if (bench.AwaitingFocus)
@@ -85,13 +94,12 @@ std::string DescribeKeyPointer(bool choosingFocus, int32_t dx, int32_t dy)
 {
     const std::string across = Across(dx);
     if (choosingFocus)
-        return "Cursor del teclado en el eje, " + across +
-               (dx > 0   ? ": foco convergente"
-                : dx < 0 ? ": foco divergente"
-                         : "") +
-               ".";
+        return "Cursor del teclado en el eje, " + across + "." +
+               (dx > 0   ? " Un foco aquí da una lente convergente."
+                : dx < 0 ? " Un foco aquí da una lente divergente."
+                         : "");
     const std::string up =
         dy == 0 ? "sobre el eje"
                 : Pixels(std::llabs(int64_t{dy})) + (dy > 0 ? " por encima del eje" : " por debajo del eje");
-    return "Punta del objeto: " + across + ", " + up + ".";
+    return "Punta del objeto " + across + " y " + up + ".";
 }

@@ -14,9 +14,9 @@
 namespace {
 
 const char* const KeyHelp =
-    "Teclado: Tab lleva al banco óptico. Flechas izquierda y derecha: eligen el foco en el eje; "
-    "Intro o Espacio: lo fija ahí. Después las flechas arrastran la punta del objeto. "
-    "Con Mayús, de 10 en 10 píxeles; sin ella, de 1 en 1. Reset Datos permite un foco nuevo.";
+    "Con el teclado, Tab lleva al banco óptico. Las flechas izquierda y derecha eligen el foco en el eje, "
+    "e Intro o Espacio lo fijan ahí. Después las flechas arrastran la punta del objeto, de 1 en 1 píxeles, "
+    "o de 10 en 10 con la tecla Mayúsculas. Reset Datos permite elegir un foco nuevo.";
 
 } // namespace
 
@@ -161,9 +161,9 @@ void TLens::SetUpAccess()
     QWidget::setTabOrder(Button1, btReset);
     QWidget::setTabOrder(btReset, BenchKeys);
     setToolTip(QString::fromUtf8(KeyHelp));
-    Platform::Access::Name(Find<QWidget>("Shape1"), QStringLiteral("Indicación: plano de la lente"));
-    Platform::Access::Name(Find<QWidget>("Shape2"), QStringLiteral("Indicación: lado del foco negativo"));
-    Platform::Access::Name(Find<QWidget>("Shape3"), QStringLiteral("Indicación: lado del foco positivo"));
+    Platform::Access::Name(Find<QWidget>("Shape1"), QStringLiteral("Indicación del plano de la lente"));
+    Platform::Access::Name(Find<QWidget>("Shape2"), QStringLiteral("Indicación del lado del foco negativo"));
+    Platform::Access::Name(Find<QWidget>("Shape3"), QStringLiteral("Indicación del lado del foco positivo"));
 }
 
 // The hints on the bench (the shapes and "Foco (-)", "Foco (+)") lie under

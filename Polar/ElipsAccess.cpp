@@ -15,10 +15,12 @@ void TElips::SetUpAccess()
     const QString degrees = QStringLiteral("en grados");
     Name(edEx, QStringLiteral("Ex"), QStringLiteral("amplitud del campo incidente en x"));
     Name(edEy, QStringLiteral("Ey"), QStringLiteral("amplitud del campo incidente en y"));
-    Name(edFase, QStringLiteral("Fase"), degrees);
+    Name(edFase, QStringLiteral("Fase"),
+         QStringLiteral("fase de la componente y respecto de la x, en grados"));
     Name(edAngPol, QStringLiteral("Angulo respecto a eje X"), degrees);
-    Name(edRetar, QStringLiteral("Retardo"), degrees);
-    Name(edAngRet, QStringLiteral("Angulo"), QStringLiteral("eje de la placa retardadora, en grados"));
+    Name(edRetar, QStringLiteral("Retardo"), QStringLiteral("retardo de la placa, en grados"));
+    Name(edAngRet, QStringLiteral("Angulo"),
+         QStringLiteral("eje rápido de la placa retardadora, en grados desde el eje x"));
 
     // The panels and the trace show only while an experiment animates: a
     // closed window stops the timer, and showing it again wipes them.

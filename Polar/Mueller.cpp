@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 // Every expression is evaluated with extended intermediates and stored as a
 // double where the algorithm stores it. Besides matching the rounding of the
@@ -67,10 +68,14 @@ TMatrix4 Rotated(const TMatrix4& X, double angleDegrees)
 
 bool IsNoise(double value, double intensity) { return std::fabs(value) <= NoiseFraction * intensity; }
 
-// Square root of (S0 +- S1) / 2; noise below zero is taken as zero.
+// Square root of (S0 +- S1) / 2; noise below zero is taken as zero. Below the
+// smallest normal double the rounding error is absolute, a few subnormal
+// steps, while 1e-12 of such an intensity underflows: the margin stops at
+// 1e-12 of the smallest normal double.
 double Amplitude(Extended halfSum, double intensity)
 {
-    if (halfSum < 0 && -halfSum <= NoiseFraction * Extended(intensity))
+    const double floor = std::numeric_limits<double>::min();
+    if (halfSum < 0 && -halfSum <= NoiseFraction * Extended(intensity < floor ? floor : intensity))
         halfSum = 0;
     return static_cast<double>(std::sqrt(halfSum)); // a negative one raises "invalid"
 }

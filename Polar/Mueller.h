@@ -55,8 +55,9 @@ TStokesVector FieldToStokes(double Ex, double Ey, double phase);
 // the reference intensity counts as zero, so noise neither turns a phase of 0
 // or 180 degrees into its negative nor shifts 90 degrees, and when both are
 // noise the phase is 0. A negative (S0 +- S1) / 2 within the same margin is
-// rounding noise of fully polarized light and gives an amplitude of 0; a
-// clearly negative one raises EInvalidOp.
+// rounding noise of fully polarized light and gives an amplitude of 0 (for
+// subnormal light the margin stays at 1e-12 times the smallest normal
+// double); a clearly negative one raises EInvalidOp.
 //
 // The reference intensity is |reference| or |S0|, whichever is larger. Pass
 // the S0 of the light that entered the elements: when a polarizer extinguishes

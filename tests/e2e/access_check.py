@@ -185,7 +185,7 @@ def main():
     check_names(lens)
     bench = named(lens, "canvas", "Banco óptico")
     expect("bench before any press", bench.description if bench else None,
-           "Banco óptico vacío: todavía no se ha definido el foco.")
+           "Banco óptico vacío, todavía no se ha definido el foco.")
     f = focused(lens)
     expect("first focus", (f.getRoleName(), f.name) if f else None, ("push button", "Regresa"))
     keys("Tab", "Tab")
@@ -205,9 +205,9 @@ def main():
             t = r.queryText()
             expect(caption + " (text)", t.getText(0, t.characterCount), want)
     want_bench = ("Lente convergente, distancia focal 100 píxeles. Objeto a 200 píxeles a la izquierda de la "
-                  "lente, altura 40. Imagen real (rayos rojos), invertida y del mismo tamaño, a 200.00 píxeles "
-                  "a la derecha de la lente, altura -40.00; aumento -1.00. Punta del objeto: a 200 píxeles a la "
-                  "izquierda de la lente, 40 píxeles por encima del eje.")
+                  "lente, altura 40 píxeles. Imagen real, con rayos rojos, invertida y del mismo tamaño, a 200.00 "
+                  "píxeles a la derecha de la lente, altura -40.00 píxeles. Aumento -1.00. Punta del objeto a 200 "
+                  "píxeles a la izquierda de la lente y 40 píxeles por encima del eje.")
     expect("bench description", bench.description, want_bench)
     show_announcements("a screen reader is told, for the lens run:")
 
@@ -241,12 +241,14 @@ def main():
     panel_out = named(elips, "canvas", "Panel del campo resultante")
     trace = named(elips, "canvas", "Traza del analizador rotante")
     expect("input panel", panel_in.description,
-           "Campo incidente: luz polarizada lineal a 0.00 grados del eje x, intensidad 1.00")
+           "Campo incidente, luz polarizada lineal a 0.00 grados del eje x, intensidad 1.00. El panel dibuja el eje "
+           "y hacia abajo, y en él se ve una recta horizontal.")
     expect("output panel", panel_out.description,
-           "Campo resultante: luz polarizada circular a derechas (en el panel gira en sentido antihorario), "
-           "intensidad 1.00")
+           "Campo resultante, luz polarizada circular a derechas, intensidad 1.00. A derechas quiere decir en sentido "
+           "horario para quien mira hacia la fuente con el eje y hacia arriba. El panel dibuja el eje y hacia abajo, "
+           "y en él se ve un círculo que gira en sentido antihorario.")
     print("  %-34s %r" % ("trace", trace.description), flush=True)
-    if not trace.description.startswith("Analizador rotante: traza frente al tiempo"):
+    if not trace.description.startswith("Analizador rotante. La traza muestra frente al tiempo"):
         fail("the trace description does not say what it plots")
     show_announcements("a screen reader is told, for the ellipsometer run:")
 

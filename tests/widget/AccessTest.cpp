@@ -218,13 +218,13 @@ TEST_F(LensKeys, TheBenchDescriptionFollowsTheKeys)
     Key(keys.get(), Qt::Key_Right, Qt::ShiftModifier, 10);
     EXPECT_EQ(bench->text(QAccessible::Description),
               QString::fromUtf8(
-                  "Banco óptico vacío: todavía no se ha definido el foco. Cursor del teclado en el eje, "
-                  "a 100 píxeles a la derecha de la lente: foco convergente."));
+                  "Banco óptico vacío, todavía no se ha definido el foco. Cursor del teclado en el eje, "
+                  "a 100 píxeles a la derecha de la lente. Un foco aquí da una lente convergente."));
     Key(keys.get(), Qt::Key_Return);
     Key(keys.get(), Qt::Key_Left, Qt::ShiftModifier, 15);
     const std::string drawing = DescribeBench(keys->Bench, true, TPoint{352, 83}, '.');
     EXPECT_EQ(bench->text(QAccessible::Description).toStdString(),
-              drawing + " Punta del objeto: a 50 píxeles a la izquierda de la lente, sobre el eje.");
+              drawing + " Punta del objeto a 50 píxeles a la izquierda de la lente y sobre el eje.");
     Key(keys.get(), Qt::Key_Tab); // without the focus, the drawing alone
     EXPECT_EQ(bench->text(QAccessible::Description).toStdString(), drawing);
 }
@@ -242,11 +242,12 @@ TEST_F(LensKeys, TheBenchDescriptionSaysWhenAShowWipedTheDiagram)
     keys->Show();
     WidgetTest::Settle();
     EXPECT_EQ(WidgetTest::PixelAt(*keys, 300, 60), WidgetTest::PixelAt(*keys, 2, 2)); // face, no bench
-    EXPECT_TRUE(bench->text(QAccessible::Description)
-                    .toStdString()
-                    .starts_with("Banco óptico vacío: la ventana se volvió a dibujar. Lente convergente, "
-                                 "distancia focal 100 píxeles. Un arrastre de la punta del objeto vuelve a "
-                                 "dibujar el diagrama."))
+    EXPECT_TRUE(
+        bench->text(QAccessible::Description)
+            .toStdString()
+            .starts_with("Banco óptico vacío, porque la ventana se volvió a dibujar. Lente convergente, "
+                         "distancia focal 100 píxeles. Un arrastre de la punta del objeto vuelve a "
+                         "dibujar el diagrama."))
         << bench->text(QAccessible::Description).toStdString();
     // The next drag draws it again, and the description follows.
     keys->SendMouseMove(Platform::ssLeft, 352, 82);
@@ -344,18 +345,21 @@ TEST_F(Program, TheFieldPanelsAndTheTraceAreDescribedWhileTheyAnimate)
     Elips->btRetarda->click();
     for (int i = 0; i < 5; ++i)
         Elips->Timer1Timer();
-    EXPECT_EQ(
-        out->text(QAccessible::Description),
-        QString::fromUtf8("Campo resultante: luz polarizada circular a derechas (en el panel gira en sentido "
-                          "antihorario), intensidad 1.00"));
-    EXPECT_TRUE(trace->text(QAccessible::Description).endsWith("columna 5 de 592"))
+    EXPECT_EQ(out->text(QAccessible::Description),
+              QString::fromUtf8(
+                  "Campo resultante, luz polarizada circular a derechas, intensidad 1.00. A derechas quiere "
+                  "decir en sentido horario para quien mira hacia la fuente con el eje y hacia arriba. El "
+                  "panel dibuja el eje y hacia abajo, y en él se ve un círculo que gira en sentido "
+                  "antihorario."));
+    EXPECT_TRUE(trace->text(QAccessible::Description).endsWith("Va por la columna 5 de 592."))
         << trace->text(QAccessible::Description).toStdString();
     // Closed and shown again: the panels are gone until the next experiment.
     Elips->Close();
     Elips->Show();
     WidgetTest::Settle();
-    EXPECT_EQ(out->text(QAccessible::Description),
-              QString::fromUtf8("Campo resultante: panel vacío, sin experimento en curso"));
+    EXPECT_EQ(
+        out->text(QAccessible::Description),
+        QString::fromUtf8("Campo resultante. El panel está vacío, no hay ningún experimento en curso."));
 }
 
 } // namespace

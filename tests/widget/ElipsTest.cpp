@@ -590,3 +590,39 @@ TEST_F(ElipsTest, OverflowingAmplitudeWhileAnimating)
 }
 
 } // namespace
+
+// Light far below anything drawn, down to subnormal Stokes parameters, where
+// rounding error is absolute: every experiment runs and animates without an
+// error, and shows a field of zero to two decimals.
+TEST_F(ElipsTest, TinyAmplitudesNeverRaise)
+{
+    const char* amplitudes[] = {"0",        "1E-150", "3E-155", "1E-160",   "3.04528E-162",
+                                "1.5E-162", "1E-163", "7E-164", "2.2E-308", "4.9E-324"};
+    struct Setting {
+        void (TElips::*handler)();
+        const char *phase, *angPol, *retar, *angRet;
+    } settings[] = {
+        {&TElips::btPolarClick, "302", "-23", "90", "90"},  {&TElips::btPolarClick, "90", "45", "90", "90"},
+        {&TElips::btRetardaClick, "302", "0", "90", "45"},  {&TElips::btRetardaClick, "0", "0", "30", "-23"},
+        {&TElips::btPolRetClick, "302", "-23", "90", "10"}, {&TElips::btPolRetClick, "45", "90", "180", "0"},
+    };
+    const std::vector<std::string> zero = Fixed({"0.00", "0.00"});
+    for (const char* ex : amplitudes)
+        for (const char* ey : amplitudes)
+            for (const Setting& s : settings) {
+                SCOPED_TRACE(std::string("Ex ") + ex + ", Ey " + ey + ", phase " + s.phase + ", polarizer " +
+                             s.angPol + ", retarder " + s.retar + " at " + s.angRet);
+                Type(w->edEx, ex);
+                Type(w->edEy, ey);
+                Type(w->edFase, s.phase);
+                Type(w->edAngPol, s.angPol);
+                Type(w->edRetar, s.retar);
+                Type(w->edAngRet, s.angRet);
+                Run(s.handler);
+                Tick();
+                ASSERT_TRUE(WidgetTest::Errors().empty()) << WidgetTest::Errors().front().toStdString();
+                const std::vector<std::string> result = Result();
+                EXPECT_EQ(std::vector<std::string>(result.begin(), result.begin() + 2), zero);
+                EXPECT_EQ(Text(w->etS0s), Fixed("0.00"));
+            }
+}
