@@ -162,7 +162,7 @@ def spanish(speech):
     w.step("Tab to the trace", ["Tab"],
            ["Traza del analizador rotante lienzo.",
             re.compile(r"Analizador rotante\. La traza muestra frente al tiempo el módulo del campo resultante, .*"
-                       r"Va por la columna [0-9]+ de 592\.")])
+                       r"(Va por la columna [0-9]+ de 592|Ya está completa, con 592 columnas)\.")])
     w.step("Alt+R back to the launcher", ["alt+r"], [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."])
 
     w.step("Alt+L opens the lens bench", ["alt+l"],
