@@ -8,8 +8,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QEvent>
+#include <QFontMetrics>
+#include <QLineEdit>
 #include <QPainter>
-#include <QSignalBlocker>
 
 namespace Platform {
 
@@ -156,15 +157,15 @@ public:
     int characterCount() const override { return static_cast<int>(Edit()->text().size()); }
     QRect characterRect(int offset) const override
     {
-        // The cursor's rectangle there, one character wide.
-        QLineEdit* e = Edit();
-        const int keep = e->cursorPosition();
-        const QSignalBlocker quiet(e);
-        e->setCursorPosition(offset);
-        QRect r = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
-        e->setCursorPosition(keep);
+        // Measured from the cursor's rectangle, without moving the cursor: a
+        // query must not send caret events.
+        const QLineEdit* e = Edit();
         const QString text = e->text();
-        r.setWidth(offset < text.size() ? e->fontMetrics().horizontalAdvance(text[offset]) : 1);
+        const QFontMetrics m = e->fontMetrics();
+        QRect r = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        r.translate(
+            m.horizontalAdvance(text.left(offset)) - m.horizontalAdvance(text.left(e->cursorPosition())), 0);
+        r.setWidth(offset < text.size() ? m.horizontalAdvance(text[offset]) : 1);
         return QRect(e->mapToGlobal(r.topLeft()), r.size());
     }
     int offsetAtPoint(const QPoint& point) const override

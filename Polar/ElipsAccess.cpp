@@ -60,6 +60,9 @@ void TElips::SetUpAccess()
                 Platform::Access::DescriptionChanged(area);
         });
     // They take Tab after the buttons: Orca reads a description with the focus.
+    in->setObjectName(QStringLiteral("areaIn"));
+    out->setObjectName(QStringLiteral("areaOut"));
+    trace->setObjectName(QStringLiteral("areaTrace"));
     for (QWidget* area : {in, out, trace})
         area->setFocusPolicy(Qt::TabFocus);
 }
