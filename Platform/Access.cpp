@@ -302,6 +302,8 @@ void DescriptionChanged(QWidget* area)
 
 void Announce(QWidget* form, const QString& text)
 {
+    if (!QAccessible::isActive())
+        return;
     QWidget* a = form->findChild<QWidget*>(QLatin1String(NoticeId));
     if (!a) {
         QWidget* bar = Invisible(form, BarId, QStringLiteral("Avisos"));
