@@ -75,6 +75,7 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
     const std::vector<QRect> wiped = Canvas().Drawn();
     Bench.DefineFocus(X);
     BenchDrawn = true;
+    CoverHints(true);
     ObjectTip.reset();
     btFoco->SetCaption("Dist. Focal =" + Runtime::IntToStr(Bench.FocalDist));
     DrawMarksAndLens();
@@ -95,6 +96,7 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
 
     const TImageResult r = Bench.ImageOf(X, Y);
     BenchDrawn = true;
+    CoverHints(true);
     ObjectTip = TPoint{X, Y};
     const char sep = Platform::TApplication::DecimalSeparator();
     etSo->SetCaption(Runtime::IntToStr(r.so));
@@ -130,6 +132,7 @@ void TLens::SurfaceWiped()
 {
     BenchDrawn = false;
     ObjectTip.reset();
+    CoverHints(false);
     if (BenchKeys)
         Platform::Access::DescriptionChanged(BenchKeys);
 }

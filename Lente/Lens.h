@@ -46,7 +46,8 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void SetUpAccess(); // Lente/LensKeys.cpp
+    void SetUpAccess();            // Lente/LensKeys.cpp
+    void CoverHints(bool covered); // Lente/LensKeys.cpp
     void DrawBench();
     void DrawAxes();
     void DrawMarksAndLens();

@@ -7,6 +7,7 @@
 #include "Platform/Application.h"
 
 #include <QKeyEvent>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -28,9 +29,14 @@ TBenchKeys::TBenchKeys(TLens* lens)
               return QRect(b.BenchX0, b.BenchY0 - b.BenchH, b.BenchW, b.BenchH).intersected(lens->rect());
           },
           [this] { return Describe(); }),
-      lens_(lens), cursor_(new Platform::TKeyCursor(lens))
+      lens_(lens), cursor_(new Platform::TKeyCursor(lens)), announce_(new QTimer(this))
 {
     setFocusPolicy(Qt::TabFocus);
+    // One announcement for a run of keys, once they stop: each would cut the
+    // one before short, and the last is the one that counts.
+    announce_->setSingleShot(true);
+    announce_->setInterval(400);
+    connect(announce_, &QTimer::timeout, this, &TBenchKeys::AnnounceChange);
 }
 
 QPoint TBenchKeys::NextLens() const
@@ -52,13 +58,15 @@ void TBenchKeys::focusInEvent(QFocusEvent* e)
     if (ChoosingFocus())
         pointer_.setY(NextLens().y());
     cursor_->ShowAt(pointer_);
-    Platform::Access::DescriptionChanged(this);
+    // The screen reader reads the whole description with the focus.
+    announced_ = ImageText();
     TDrawingArea::focusInEvent(e);
 }
 
 void TBenchKeys::focusOutEvent(QFocusEvent* e)
 {
     cursor_->hide();
+    announce_->stop();
     TDrawingArea::focusOutEvent(e);
 }
 
@@ -115,18 +123,33 @@ void TBenchKeys::Moved()
 {
     if (hasFocus())
         cursor_->ShowAt(pointer_);
-    Platform::Access::DescriptionChanged(this);
+    announce_->start();
+}
+
+// The new image when the drawing changed, else where the pointer is now.
+void TBenchKeys::AnnounceChange()
+{
+    const std::string image = ImageText();
+    const std::string text = image != announced_ ? image : PointerText();
+    announced_ = image;
+    Platform::Access::Announce(lens_, QString::fromStdString(text));
+}
+
+std::string TBenchKeys::ImageText() const
+{
+    return DescribeBench(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip,
+                         Platform::TApplication::DecimalSeparator());
+}
+
+std::string TBenchKeys::PointerText() const
+{
+    const QPoint lens = ChoosingFocus() ? NextLens() : QPoint(lens_->Bench.LensX, lens_->Bench.AxisY);
+    return DescribeKeyPointer(ChoosingFocus(), pointer_.x() - lens.x(), lens.y() - pointer_.y());
 }
 
 std::string TBenchKeys::Describe() const
 {
-    std::string text = DescribeBench(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip,
-                                     Platform::TApplication::DecimalSeparator());
-    if (hasFocus()) {
-        const QPoint lens = ChoosingFocus() ? NextLens() : QPoint(lens_->Bench.LensX, lens_->Bench.AxisY);
-        text += " " + DescribeKeyPointer(ChoosingFocus(), pointer_.x() - lens.x(), lens.y() - pointer_.y());
-    }
-    return text;
+    return hasFocus() ? ImageText() + " " + PointerText() : ImageText();
 }
 
 void TLens::SetUpAccess()
@@ -142,3 +165,12 @@ void TLens::SetUpAccess()
     Platform::Access::Name(Find<QWidget>("Shape2"), QStringLiteral("Indicación del lado del foco negativo"));
     Platform::Access::Name(Find<QWidget>("Shape3"), QStringLiteral("Indicación del lado del foco positivo"));
 }
+
+// The hints on the bench (the shapes and "Foco (-)", "Foco (+)") lie under
+// the bench drawing while it is there.
+void TLens::CoverHints(bool covered)
+{
+    for (const char* hint : {"Shape1", "Shape2", "Shape3", "Label1", "Label2"})
+        Platform::Access::SetCovered(Find<QWidget>(hint), covered);
+}
+

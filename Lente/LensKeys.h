@@ -11,6 +11,10 @@
 
 #include <QPoint>
 
+#include <string>
+
+class QTimer;
+
 class TLens;
 
 class TBenchKeys : public Platform::TDrawingArea {
@@ -30,10 +34,15 @@ private:
     QPoint NextLens() const;
     bool ChoosingFocus() const;
     void Moved();
+    void AnnounceChange();
+    std::string ImageText() const;
+    std::string PointerText() const;
     std::string Describe() const;
 
     TLens* lens_;
     Platform::TKeyCursor* cursor_;
+    QTimer* announce_;
+    std::string announced_; // the image the screen reader was last told
     QPoint pointer_;
     bool placed_ = false;
 };

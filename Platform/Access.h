@@ -21,7 +21,12 @@ class TForm;
 
 namespace Access {
 
-// Registers the accessible interfaces of the layer's controls; once is enough.
+// The language of every text of the program, for screen readers that pick
+// their voice by it (the numbers still follow the user's locale).
+inline constexpr const char* Language = "es";
+
+// Registers the accessible interfaces of the layer's controls and what is
+// passed on to the screen reader; the application does it once, at start.
 void Install();
 
 // The accessible name (and, when given, description) of a control.
@@ -32,6 +37,27 @@ void CaptionChanged(QWidget* label);
 
 // The description of a drawing area may have changed.
 void DescriptionChanged(QWidget* area);
+
+// Has a screen reader say `text` now, whatever has the focus: Orca 43 speaks
+// neither name nor description changes of labels and drawings, but it speaks
+// a notification as it appears. The form holds the notification.
+void Announce(QWidget* form, const QString& text);
+
+// A control that a drawing covers stays, but screen readers no longer see it
+// (flat review read the lens window's hints under the bench drawing).
+void SetCovered(QWidget* control, bool covered);
+
+// While one exists, changes of a text box's selection are not passed on: a
+// box selects its text when Tab enters it and drops the selection when the
+// focus leaves, and the screen reader, which reads the selection with the
+// focus, would say the value twice and "no seleccionado" for the box left.
+class TFocusMove {
+public:
+    TFocusMove();
+    ~TFocusMove();
+    TFocusMove(const TFocusMove&) = delete;
+    TFocusMove& operator=(const TFocusMove&) = delete;
+};
 
 } // namespace Access
 

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Application.h"
 
+#include "Platform/Access.h"
 #include "Platform/Runtime/FloatError.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ TApplication::TApplication()
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
     QApplication::setQuitOnLastWindowClosed(false);
+    Access::Install();
     report_ = [this](const QString& text) { DefaultReport(text); };
 }
 

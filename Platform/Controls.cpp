@@ -192,6 +192,18 @@ void TLabel::SetCaption(const QString& caption)
     Access::CaptionChanged(this);
 }
 
+void TEdit::focusInEvent(QFocusEvent* e)
+{
+    const Access::TFocusMove move;
+    QLineEdit::focusInEvent(e);
+}
+
+void TEdit::focusOutEvent(QFocusEvent* e)
+{
+    const Access::TFocusMove move;
+    QLineEdit::focusOutEvent(e);
+}
+
 void TLabel::PaintOn(QPainter& painter) const
 {
     const QRect r = geometry();

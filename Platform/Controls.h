@@ -131,6 +131,11 @@ class TEdit : public QLineEdit {
 public:
     using QLineEdit::QLineEdit;
     std::string Text() const { return text().toStdString(); }
+
+protected:
+    // Without the selection changes that entering and leaving make (see Access::TFocusMove).
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
 };
 
 class TButton : public QPushButton {

@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Form.h"
 
-#include "Platform/Access.h"
 #include "Platform/Application.h"
 
 #include <QApplication>
@@ -106,7 +105,6 @@ TForm::TForm(const QString& layoutPath) : QWidget(nullptr), layoutPath_(layoutPa
     setAttribute(Qt::WA_QuitOnClose, false);
     setMouseTracking(true);
     TApplication::Instance().Register(this);
-    Access::Install();
 }
 
 TForm::~TForm() { TApplication::Instance().Unregister(this); }

@@ -195,6 +195,7 @@ void TElips::StartDisplay(const std::string& action)
     etAccion->SetCaption(action);
     DrawTraceFrame();
     DrawTraceAxes();
+    AnnounceResults();
 }
 
 void TElips::PanelCentre(int panel, int32_t& cx, int32_t& cy) const

@@ -72,7 +72,8 @@ public:
     void Timer1Timer();
 
 private:
-    void SetUpAccess(); // Polar/ElipsAccess.cpp
+    void SetUpAccess();     // Polar/ElipsAccess.cpp
+    void AnnounceResults(); // Polar/ElipsAccess.cpp
     double ReadNumber(const Platform::TEdit* edit) const;
     void ReadIncidentField();
     TStokesVector ShowIncidentStokes();

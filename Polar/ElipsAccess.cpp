@@ -5,6 +5,7 @@
 // animation draws.
 #include "Platform/Access.h"
 #include "Platform/Application.h"
+#include "Platform/Controls.h"
 #include "Polar/Elips.h"
 #include "Polar/PolarDescription.h"
 
@@ -58,4 +59,21 @@ void TElips::SetUpAccess()
             for (QWidget* area : {in, out, trace})
                 Platform::Access::DescriptionChanged(area);
         });
+    // They take Tab after the buttons: Orca reads a description with the focus.
+    in->setObjectName(QStringLiteral("areaIn"));
+    out->setObjectName(QStringLiteral("areaOut"));
+    trace->setObjectName(QStringLiteral("areaTrace"));
+    for (QWidget* area : {in, out, trace})
+        area->setFocusPolicy(Qt::TabFocus);
+}
+
+// Orca speaks no caption change of a label: the results of a run are
+// announced in one sentence, with the numbers as the readouts show them.
+void TElips::AnnounceResults()
+{
+    const auto shown = [](const Platform::TLabel* readout) { return readout->Caption().trimmed(); };
+    Platform::Access::Announce(this, QStringLiteral("Stokes de salida S0 %1 S1 %2 S2 %3 S3 %4 y campo "
+                                                    "resultante Ex %5 Ey %6 fase %7 grados")
+                                         .arg(shown(etS0s), shown(etS1s), shown(etS2s), shown(etS3s),
+                                              shown(etExR), shown(etEyR), shown(etFaseR)));
 }

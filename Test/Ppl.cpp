@@ -35,6 +35,9 @@ TPpl::TPpl() : TForm(":/layouts/Ppl.json")
     Button1 = Find<Platform::TButton>("Button1");
     Offer(sbLente, QStringLiteral("Banco de lente delgada"), Qt::ALT | Qt::Key_L);
     Offer(sbPolar, QStringLiteral("Elipsómetro"), Qt::ALT | Qt::Key_E);
+    // The picture buttons take no focus, so Orca never reads them: the window
+    // says their keys, which Orca reads when the window gets the focus.
+    setAccessibleDescription(QStringLiteral("Alt L abre el banco de lente delgada y Alt E el elipsómetro"));
 }
 
 void TPpl::sbLenteClick() { Lens->Show(); }

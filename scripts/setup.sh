@@ -15,6 +15,9 @@ test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-app
 test_pkgs+=(appstream)
 # The accessibility bus and a real screen-reader client for the e2e tests.
 test_pkgs+=(at-spi2-core python3-pyatspi dbus-daemon dbus-bin)
+# The screen reader heard through speech-dispatcher, on Spanish and English
+# desktops built from the locale sources (locales).
+test_pkgs+=(orca speech-dispatcher locales)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;

@@ -259,6 +259,32 @@ TEST_F(LensKeys, TheBenchDescriptionSaysWhenAShowWipedTheDiagram)
         << bench->text(QAccessible::Description).toStdString();
 }
 
+// The hints on the bench lie under the drawing once the focus is set: screen
+// readers stop seeing them, and see them again when a show wipes the drawing.
+TEST_F(LensKeys, TheHintsTheDrawingCoversAreHidden)
+{
+    const std::vector<QAccessibleInterface*> hints = {
+        Access(keys->Find<QWidget>("Shape1")), Access(keys->Find<QWidget>("Shape2")),
+        Access(keys->Find<QWidget>("Shape3")), Access(keys->Find<QWidget>("Label1")),
+        Access(keys->Find<QWidget>("Label2"))};
+    const auto hidden = [&hints] {
+        int n = 0;
+        for (QAccessibleInterface* h : hints)
+            n += h->state().invisible ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(hidden(), 0);
+    EXPECT_FALSE(Access(keys->btFoco)->state().invisible);
+    Both(Qt::Key_Right, Qt::ShiftModifier, 10);
+    Both(Qt::Key_Return);
+    EXPECT_EQ(hidden(), 5);
+    EXPECT_FALSE(Access(keys->btFoco)->state().invisible);
+    keys->hide();
+    keys->Show();
+    WidgetTest::Settle();
+    EXPECT_EQ(hidden(), 0);
+}
+
 // Every object a screen reader can reach in a window has a name.
 void ExpectNamed(QAccessibleInterface* a, const std::string& path)
 {
@@ -310,6 +336,28 @@ TEST_F(Program, EveryControlHasANameAndTheKindsTheirRoles)
     EXPECT_EQ(Access(Elips->edAngPol)->role(), QAccessible::EditableText);
     EXPECT_EQ(Access(Lens->etSo)->role(), QAccessible::StaticText);
     EXPECT_EQ(Access(Lens->Find<QWidget>("Shape2"))->role(), QAccessible::Graphic);
+}
+
+// Orca reads an edit box's value run by run of text attributes: one run over
+// the whole text, in Spanish, whatever the offset asked.
+TEST_F(Program, AnEditBoxIsOneRunOfSpanishText)
+{
+    Elips->edAngPol->setText("45");
+    QAccessibleTextInterface* text = Access(Elips->edAngPol)->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "45");
+    for (int offset : {0, 1, 2}) {
+        int start = -1, end = -1;
+        EXPECT_EQ(text->attributes(offset, &start, &end), "language:es;") << offset;
+        EXPECT_EQ(start, 0) << offset;
+        EXPECT_EQ(end, 2) << offset;
+    }
+    Elips->edAngPol->selectAll();
+    int start = -1, end = -1;
+    ASSERT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 2);
 }
 
 TEST_F(Program, AReadoutReadsAsItsCaptionNow)

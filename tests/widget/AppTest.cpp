@@ -101,8 +101,9 @@ TEST_F(App, FocusOrdersFollowTheLayouts)
 {
     Elips->Show();
     WidgetTest::Settle();
-    const char* order[] = {"edEx",    "edEy",      "edFase",  "edAngPol", "edAngRet", "edRetar",
-                           "btPolar", "btRetarda", "Button1", "btPolRet", "edEx"};
+    // The drawings last: the panels and the trace, described to screen readers.
+    const char* order[] = {"edEx",      "edEy",    "edFase",   "edAngPol", "edAngRet", "edRetar",   "btPolar",
+                           "btRetarda", "Button1", "btPolRet", "areaIn",   "areaOut",  "areaTrace", "edEx"};
     QWidget* w = Elips->findChild<QWidget*>("edEx");
     for (std::size_t i = 1; i < std::size(order); ++i) {
         w = w->nextInFocusChain();

@@ -1,0 +1,270 @@
+#!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
+# Works the program with key presses alone (xdotool key, to whichever window
+# has the focus) and checks, step by step, what Orca spoke: the lines
+# "language<TAB>text" that speech-dispatcher's output module wrote.
+#   orca_check.py wait-orca SPEECH_FILE TIMES
+#   orca_check.py spanish|english SPEECH_FILE
+#   orca_check.py log-spanish|log-english ORCA_DEBUG_FILE
+import re
+import subprocess
+import sys
+import time
+
+failures = []
+START = re.compile(r"Lector de pantalla activado\.|Screen reader on\.")
+
+
+def fail(what):
+    failures.append(what)
+    print("orca_check: FAIL: " + what, flush=True)
+
+
+class Speech:
+    def __init__(self, path):
+        self.path = path
+        # From Orca's first words on: the walk before on the same file is done.
+        got = self.lines()
+        starts = [i for i, (_, text) in enumerate(got) if START.match(text)]
+        self.seen = starts[-1] + 1 if starts else len(got)
+
+    def lines(self):
+        with open(self.path, encoding="utf-8", errors="replace") as f:
+            return [line.rstrip("\n").split("\t", 1) for line in f if "\t" in line]
+
+    def new(self):
+        """What was spoken since the last call, as (language, text)."""
+        got = self.lines()
+        fresh, self.seen = got[self.seen:], len(got)
+        return fresh
+
+
+def norm(text):
+    return " ".join(text.split())
+
+
+def echo(text):
+    # Orca echoes each key by its name followed by a blank ("tab ", "intro "):
+    # what the keys themselves say, not what the program says.
+    return text.endswith(" ")
+
+
+def matches(want, got):
+    return bool(want.fullmatch(got)) if isinstance(want, re.Pattern) else want == got
+
+
+def listen(speech, count, timeout=30.0, quiet=1.2):
+    """Utterances (less key echoes) until `count` have come and then none for
+    `quiet` seconds, or until `timeout`."""
+    heard = []
+    end = time.monotonic() + timeout
+    last = time.monotonic()
+    while time.monotonic() < end:
+        fresh = speech.new()
+        if fresh:
+            last = time.monotonic()
+            heard += [(lang, norm(text)) for lang, text in fresh if not echo(text)]
+        elif len(heard) >= count and time.monotonic() - last >= quiet:
+            break
+        time.sleep(0.1)
+    return heard
+
+
+def press(keys, gap):
+    for k in keys:
+        subprocess.run(["xdotool", "key", k], check=True)
+        time.sleep(gap)
+
+
+class Walk:
+    def __init__(self, speech, language):
+        self.speech = speech
+        self.language = language
+
+    def show(self, name, heard):
+        print("%s:" % name, flush=True)
+        for lang, text in heard:
+            print("    [%s] %s" % (lang, text), flush=True)
+
+    def check_language(self, name, heard):
+        for lang, text in heard:
+            if self.language and not lang.startswith(self.language):
+                fail("%s: %r spoken in %r, not %r" % (name, text, lang, self.language))
+
+    def step(self, name, keys, want, gap=0.6):
+        """Keys, then exactly the utterances `want`, in that order."""
+        press(keys, gap)
+        heard = listen(self.speech, len(want))
+        self.show(name, heard)
+        self.check_language(name, heard)
+        texts = [t for _, t in heard]
+        if len(texts) != len(want) or not all(matches(w, t) for w, t in zip(want, texts)):
+            fail("%s: heard %r, wanted %r" % (name, texts, [getattr(w, "pattern", w) for w in want]))
+        return texts
+
+    def burst(self, name, keys, each, last, gap=0.05):
+        """A run of keys: at most one utterance per key, each like `each`, and
+        the last one, said once the keys stop, is `last`."""
+        press(keys, gap)
+        heard = listen(self.speech, 1, quiet=2.0)
+        self.show(name, heard)
+        self.check_language(name, heard)
+        texts = [t for _, t in heard]
+        if not texts or texts[-1] != last:
+            fail("%s: the last utterance is %r, not %r" % (name, texts[-1] if texts else None, last))
+        if len(texts) > len(keys):
+            fail("%s: %d utterances for %d keys" % (name, len(texts), len(keys)))
+        for t in texts:
+            if not matches(each, t):
+                fail("%s: %r is not like %r" % (name, t, each.pattern))
+
+
+ELIPS = "Simulación de Elipsómetro ZOLT Ver. 2002"
+LAUNCHER = "Simulación de experimentos ZOLT 1999"
+KEYS = "Alt L abre el banco de lente delgada y Alt E el elipsómetro."
+
+
+def spanish(speech):
+    w = Walk(speech, "es")
+    w.step("the launcher", [], [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."])
+    # Each box: its name, its whole value once (selected, as Tab leaves it), its description.
+    w.step("Alt+E opens the ellipsometer", ["alt+e"],
+           [ELIPS + " marco.", "Campo incidente panel.", "Ex texto.", "1.", "amplitud del campo incidente en x."])
+    boxes = [
+        (["Ey texto.", "1 seleccionado.", "amplitud del campo incidente en y."]),
+        (["Fase texto.", "0 seleccionado.", "fase de la componente y respecto de la x, en grados."]),
+        (["Polarizador panel.", "Angulo respecto a eje X texto.", "45 seleccionado.", "en grados."]),
+        (["Placa retardadora panel.", "Angulo texto.", "90 seleccionado.",
+          "eje rápido de la placa retardadora, en grados desde el eje x."]),
+        (["Retardo texto.", "90 seleccionado.", "retardo de la placa, en grados."]),
+        (["Solo Polarizador botón de pulsación."]),
+        (["Solo Retardador botón de pulsación."]),
+        (["Regresa botón de pulsación."]),
+        (["Polarizador y Retardador botón de pulsación."]),
+    ]
+    for want in boxes:
+        w.step("Tab", ["Tab"], want)
+    # The results without any review command, in one sentence.
+    w.step("Space runs Polarizador y Retardador", ["space"],
+           ["Stokes de salida S0 2,00 S1 0,00 S2 0,00 S3 2,00 y campo resultante Ex 1,00 Ey 1,00 "
+            "fase 90,00 grados."])
+    # The panels and the trace after the buttons, described with the focus.
+    w.step("Tab to the incident panel", ["Tab"],
+           ["Panel del campo incidente lienzo.",
+            "Campo incidente, luz polarizada lineal a 45,00 grados del eje x, intensidad 2,00. El panel dibuja el "
+            "eje y hacia abajo, y en él se ve una recta que baja hacia la derecha."])
+    w.step("Tab to the outgoing panel", ["Tab"],
+           ["Panel del campo resultante lienzo.",
+            "Campo resultante, luz polarizada circular a derechas, intensidad 2,00. A derechas quiere decir en "
+            "sentido horario para quien mira hacia la fuente con el eje y hacia arriba. El panel dibuja el eje y "
+            "hacia abajo, y en él se ve un círculo que gira en sentido antihorario."])
+    w.step("Tab to the trace", ["Tab"],
+           ["Traza del analizador rotante lienzo.",
+            re.compile(r"Analizador rotante\. La traza muestra frente al tiempo el módulo del campo resultante, .*"
+                       r"(Va por la columna [0-9]+ de 592|Ya está completa, con 592 columnas)\.")])
+    w.step("Alt+R back to the launcher", ["alt+r"], [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."])
+
+    w.step("Alt+L opens the lens bench", ["alt+l"],
+           ["Lens marco.", re.compile(r"Con el teclado, Tab lleva al banco óptico\..*"),
+            "Regresa botón de pulsación."])
+    w.step("Tab", ["Tab"], ["Reset Datos botón de pulsación."])
+    w.step("Tab to the bench", ["Tab"],
+           ["Banco óptico lienzo.",
+            "Banco óptico vacío, todavía no se ha definido el foco. Cursor del teclado en el eje, sobre el plano "
+            "de la lente."])
+    pointer = re.compile(r"Cursor del teclado en el eje, a [0-9]+ píxeles a la derecha de la lente\. Un foco aquí "
+                         r"da una lente convergente\.")
+    w.burst("Shift+Right ten times", ["shift+Right"] * 10, pointer,
+            "Cursor del teclado en el eje, a 100 píxeles a la derecha de la lente. Un foco aquí da una lente "
+            "convergente.")
+    w.step("Return sets the focus", ["Return"], ["Lente convergente, distancia focal 100 píxeles. Sin objeto todavía."])
+    image = re.compile(r"Lente convergente, distancia focal 100 píxeles\. Objeto .*")
+    w.burst("the object tip dragged by keys", ["shift+Left"] * 30 + ["shift+Up"] * 4, image,
+            "Lente convergente, distancia focal 100 píxeles. Objeto a 200 píxeles a la izquierda de la lente, "
+            "altura 40 píxeles. Imagen real, con rayos rojos, invertida y del mismo tamaño, a 200,00 píxeles a la "
+            "derecha de la lente, altura menos 40,00 píxeles. Aumento menos 1,00.")
+    # Orca's flat review, line by line from the top: the hints under the
+    # drawing are gone ("Foco (-)", "Foco (+)", the shapes' "Indicación").
+    press(["KP_Home"] * 6, 0.6)
+    listen(speech, 0)
+    press(["KP_Prior"] * 6, 0.6)
+    heard = listen(speech, 1)
+    w.show("flat review, line by line", heard)
+    lines = [t for _, t in heard]
+    if not any("Dist. Focal" in t for t in lines):
+        fail("flat review did not reach the readouts: %r" % lines)
+    for t in lines:
+        if re.search(r"\bFoco\b|Indicación", t):
+            fail("flat review reads a covered hint: %r" % t)
+    w.step("Alt+R back to the launcher", ["alt+r"], [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."])
+    press(["alt+f"], 0.1)
+
+
+def english(speech):
+    # Orca speaks its own words in English; the program's texts stay Spanish and
+    # its numbers follow the desktop (a decimal point).
+    w = Walk(speech, None)
+    w.step("the launcher", [], [LAUNCHER + " frame.", KEYS, "Fin push button."])
+    w.step("Alt+E opens the ellipsometer", ["alt+e"],
+           [ELIPS + " frame.", "Campo incidente panel.", "Ex text.", "1.", "amplitud del campo incidente en x."])
+    w.step("Shift+Tab to the trace", ["shift+Tab"],
+           ["Traza del analizador rotante canvas.", re.compile(r"Analizador rotante\b.*")])
+    press(["shift+Tab"] * 2, 0.6)
+    listen(speech, 4)
+    w.step("Shift+Tab to Polarizador y Retardador", ["shift+Tab"], ["Polarizador y Retardador push button."])
+    # English speech-dispatcher spaces out the point: "2 .00".
+    w.step("Space runs it", ["space"],
+           [re.compile(r"Stokes de salida S0 2 ?\.00 S1 0 ?\.00 S2 0 ?\.00 S3 2 ?\.00 y campo resultante "
+                       r"Ex 1 ?\.00 Ey 1 ?\.00 fase 90 ?\.00 grados\.")])
+    w.step("Alt+R back to the launcher", ["alt+r"], [LAUNCHER + " frame.", KEYS, "Fin push button."])
+    press(["alt+f"], 0.1)
+
+
+def wait_orca(path, starts):
+    """Until Orca has started `starts` times on this file (its first words)."""
+    end = time.monotonic() + 60
+    while time.monotonic() < end:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            if len(START.findall(f.read())) >= starts:
+                time.sleep(1.0)
+                return
+        time.sleep(0.2)
+    fail("Orca said nothing in 60 s")
+
+
+def orca_log(path, part):
+    with open(path, encoding="utf-8", errors="replace") as f:
+        log = f.read()
+    bad = [line for line in log.splitlines() if "bad content" in line]
+    for line in bad:
+        fail("Orca's log: " + line.strip())
+    # The edit boxes say their texts are Spanish; Orca 43 logs the language it
+    # was asked for but keeps the voice of the desktop.
+    asked = re.findall(r"voice requested with language='(\w*)'", log)
+    print("orca_check: %s: Orca asked for language 'es' %d times" % (part, asked.count("es")), flush=True)
+    if "es" not in asked:
+        fail("no text of the program reached Orca as Spanish")
+
+
+def main():
+    what, path = sys.argv[1], sys.argv[2]
+    if what == "wait-orca":
+        wait_orca(path, int(sys.argv[3]))
+    elif what.startswith("log-"):
+        orca_log(path, what[4:])
+    else:
+        speech = Speech(path)
+        {"spanish": spanish, "english": english}[what](speech)
+        # Nothing more said as the program ends.
+        time.sleep(1.0)
+        for lang, text in speech.new():
+            if not echo(text):
+                print("    after the walk: [%s] %s" % (lang, text), flush=True)
+
+
+if __name__ == "__main__":
+    main()
+    if failures:
+        sys.exit(1)
+    print("orca_check: %s passed" % sys.argv[1], flush=True)
