@@ -119,6 +119,10 @@ bool Ordered(const Extended& a, const Extended& b)
 
 Extended::operator double() const
 {
+    // MPFR makes its NaN by a division that would raise "invalid" on the way;
+    // the x87 stores a quiet NaN quietly.
+    if (IsNaN(*this))
+        return std::numeric_limits<double>::quiet_NaN();
     Ready();
     const TIn x(*this);
     const double d = mpfr_get_d(x.m, MPFR_RNDN);
