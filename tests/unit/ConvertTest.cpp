@@ -207,15 +207,20 @@ TEST(FloatFlags, ExtendedFaultsAndComparisons)
         }
         return "";
     };
-    const Extended huge = X("1e4000"), zero = 0, one = 1, minusOne = -1, nan = Extended(NAN);
+    // Values the compiler cannot see, so that nothing is worked out while compiling.
+    const auto opaque = [](Extended v) {
+        asm volatile("" : "+m"(v));
+        return v;
+    };
+    const Extended huge = X("1e4000"), zero = opaque(0), one = opaque(1), minusOne = opaque(-1),
+                   nan = opaque(Extended(NAN)), big = opaque(1e300);
     EXPECT_EQ(message([&] { return huge * huge; }), "Floating point overflow");
     EXPECT_EQ(message([&] { return one / zero; }), "Floating point division by zero");
     EXPECT_EQ(message([&] { return Sqrt(minusOne); }), "Invalid floating point operation");
     EXPECT_EQ(message([&] { return zero / zero; }), "Invalid floating point operation");
     // Within the extended range a product of huge doubles is no fault until it is stored.
-    EXPECT_EQ(message([&] { return Extended(1e300) * 1e300; }), "");
-    EXPECT_EQ(message([&] { return static_cast<double>(Extended(1e300) * 1e300); }),
-              "Floating point overflow");
+    EXPECT_EQ(message([&] { return big * big; }), "");
+    EXPECT_EQ(message([&] { return static_cast<double>(big * big); }), "Floating point overflow");
     EXPECT_EQ(message([&] { return X("1e-4940") * X("1e-10"); }), ""); // underflow is none
     EXPECT_EQ(message([&] { return nan + one; }), "");                 // a quiet NaN goes through quietly
     EXPECT_EQ(message([&] { return nan < one; }), "Invalid floating point operation");
