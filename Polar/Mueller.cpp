@@ -20,13 +20,13 @@
 
 namespace {
 
-using Extended = long double;
+using Runtime::Extended;
 
 // Below this fraction of the reference intensity a Stokes component or
 // half-sum is rounding noise.
 constexpr double NoiseFraction = 1e-12;
 
-double DegToRadImpl(double degrees) { return static_cast<double>(degrees * Pi / 180.0L); }
+double DegToRadImpl(double degrees) { return static_cast<double>(degrees * Pi / Extended(180)); }
 
 TMatrix4 RotationImpl(double theta)
 {
@@ -77,7 +77,7 @@ double Amplitude(Extended halfSum, double intensity)
     const double floor = std::numeric_limits<double>::min();
     if (halfSum < 0 && -halfSum <= NoiseFraction * Extended(intensity < floor ? floor : intensity))
         halfSum = 0;
-    return static_cast<double>(std::sqrt(halfSum)); // a negative one raises "invalid"
+    return static_cast<double>(Runtime::Sqrt(halfSum)); // a negative one raises "invalid"
 }
 
 } // namespace
@@ -89,7 +89,7 @@ double DegToRad(double degrees)
 
 double RadToDeg(double radians)
 {
-    return Runtime::FloatChecked([&] { return static_cast<double>(radians * 180.0L / Pi); });
+    return Runtime::FloatChecked([&] { return static_cast<double>(radians * Extended(180) / Pi); });
 }
 
 TMatrix4 RotationMatrix(double theta)
@@ -161,8 +161,8 @@ void StokesToField(const TStokesVector& stokes, double& Ex, double& Ey, double& 
         const double S0 = S[0];
         // Not fmax: with a not-a-number S0 no value counts as noise, as before.
         const double intensity = std::fabs(reference) > std::fabs(S0) ? std::fabs(reference) : std::fabs(S0);
-        Ex = Amplitude((Extended(S0) + S[1]) * 0.5L, intensity);
-        Ey = Amplitude((Extended(S0) - S[1]) * 0.5L, intensity);
+        Ex = Amplitude((Extended(S0) + S[1]) * Extended(0.5), intensity);
+        Ey = Amplitude((Extended(S0) - S[1]) * Extended(0.5), intensity);
         // Light the elements put out is no field at all, not the square roots
         // of its noise (a clearly negative half-sum has raised above).
         if (reference != 0 && std::fabs(S0) <= NoiseFraction * std::fabs(reference))

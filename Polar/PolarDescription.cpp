@@ -10,13 +10,13 @@
 
 namespace {
 
-using Extended = long double;
+using Runtime::Extended;
 
 // Below this fraction of the polarized intensity a component is rounding
 // noise (a quarter-wave plate leaves S1 and S2 near 1e-17 of S0).
-constexpr Extended Noise = 1e-9L;
+constexpr Extended Noise = Runtime::X87Constant(1e-9L, 0x89705F4136B4A597, -93);
 // Amplitudes below 1e-12: no light at all, not merely too weak to draw.
-constexpr Extended NoLight = 1e-24L;
+constexpr Extended NoLight = Runtime::X87Constant(1e-24L, 0x9ABE14CD44753B53, -143);
 
 // A number as a readout shows it, without the leading blanks.
 std::string Number(Extended value, char separator)
@@ -32,7 +32,7 @@ std::string Fixed(const char* digits, char separator)
     return text;
 }
 
-Extended Degrees(Extended radians) { return radians * 180.0L / Pi; }
+Extended Degrees(Extended radians) { return radians * Extended(180) / Pi; }
 
 // What is said about one state of light, in three parts: the physics, what
 // the handedness word means, and how the panel shows it.
@@ -47,15 +47,15 @@ TWords Words(const TStokesVector& S, char separator)
     const Extended s0 = S[0], s1 = S[1], s2 = S[2], s3 = S[3];
     if (!(s0 > NoLight))
         return {"sin luz, el campo es nulo", "", ""};
-    const Extended linear = std::sqrt(s1 * s1 + s2 * s2);
-    const Extended polarized = std::sqrt(s1 * s1 + s2 * s2 + s3 * s3);
+    const Extended linear = Runtime::Sqrt(s1 * s1 + s2 * s2);
+    const Extended polarized = Runtime::Sqrt(s1 * s1 + s2 * s2 + s3 * s3);
     const std::string intensity = "intensidad " + Number(s0, separator);
     if (polarized <= Noise * s0)
         return {"luz no polarizada, " + intensity, "", ""};
 
     // The major axis: half the angle of (S1, S2), taken into [0, 180); a value
     // just below 180 that would print as 180,00 is the same direction as 0.
-    Extended axis = Degrees(std::atan2(s2, s1)) / 2;
+    Extended axis = Degrees(Runtime::Atan2(s2, s1)) / 2;
     if (axis < 0)
         axis += 180;
     std::string angle = Number(axis, separator);
@@ -70,7 +70,7 @@ TWords Words(const TStokesVector& S, char separator)
     const std::string panel = "El panel dibuja el eje y hacia abajo, y en él se ve ";
 
     TWords w;
-    if (std::fabs(s3) <= Noise * polarized) {
+    if (Runtime::Fabs(s3) <= Noise * polarized) {
         w.State = "luz polarizada lineal a " + at + ", " + intensity;
         w.Look = panel + "una recta " + slope + ".";
     } else {
@@ -89,7 +89,7 @@ TWords Words(const TStokesVector& S, char separator)
                                        ? "de eje mayor " + slope
                                        : "cuyo eje mayor " + slope.substr(4);
         const std::string traced = ", recorrida en sentido " + sense + ".";
-        const std::string e = Number(std::tan(std::asin(std::fabs(s3) / polarized) / 2), separator);
+        const std::string e = Number(Runtime::Tan(Runtime::Asin(Runtime::Fabs(s3) / polarized) / 2), separator);
         if (linear <= Noise * polarized) {
             w.State = "luz polarizada circular " + hand + ", " + intensity;
             w.Look = panel + "un círculo que " + turns;
@@ -139,7 +139,7 @@ std::string DescribeFieldPanel(const std::string& title, bool running, double Ex
         // The animation rounds sin * 40 * amplitude to a pixel: an amplitude of
         // below 0.0125 never leaves the centre.
         const bool drawn =
-            RoundOffset(FieldScale * std::fabs(Ex)) != 0 || RoundOffset(FieldScale * std::fabs(Ey)) != 0;
+            RoundOffset(FieldScale * Runtime::Fabs(Ex)) != 0 || RoundOffset(FieldScale * Runtime::Fabs(Ey)) != 0;
         return title + ", " + Sentences(w, drawn);
     } catch (const Runtime::EMathError&) {
         // The experiment that stored such an amplitude failed the same way.
@@ -157,7 +157,7 @@ std::string DescribeTrace(bool running, double animTime, int32_t traceLength, ch
         std::string(1, separator) +
         "7 veces la longitud del vector en el panel, y una barra verde cada vez que el "
         "campo apunta por el eje x positivo. ";
-    const int64_t n = Runtime::RoundEven(animTime * 90.0L);
+    const int64_t n = Runtime::RoundEven(animTime * Extended(90));
     if (n > traceLength)
         return what + plots + "Ya está completa, con " + Runtime::IntToStr(traceLength) + " columnas.";
     return what + plots + "Va por la columna " + Runtime::IntToStr(n) + " de " +
