@@ -71,11 +71,32 @@ sysroot() {
   if [ ${#missing[@]} -gt 0 ]; then
     (cd "$dir/debs" && apt-get "${opts[@]}" download "${missing[@]}")
   fi
-  rm -rf "$root" "$dir/made"
-  mkdir -p "$root"
+  rm -rf "$root" "$dir/made" "$dir/dpkg"
+  mkdir -p "$root" "$dir/dpkg/info" "$dir/dpkg/updates"
+  # Beside the tree, a dpkg database of what it holds (DPKG_ADMINDIR): which
+  # package owns which file of the tree, and the libraries' symbols files, so
+  # that dpkg-shlibdeps can work out the arm64 package's dependencies.
+  printf 'amd64\narm64\n' >"$dir/dpkg/arch"
+  echo 1 >"$dir/dpkg/info/format"
+  local deb control=$dir/control name arch ma info file
   for entry in $wanted_list; do
-    dpkg -x $(deb_of "$entry") "$root"
+    deb=$(echo $(deb_of "$entry"))
+    rm -rf "$control"
+    dpkg-deb -e "$deb" "$control"
+    name=${entry%%=*}
+    arch=$(sed -n 's/^Architecture: //p' "$control/control")
+    ma=$(sed -n 's/^Multi-Arch: //p' "$control/control")
+    info=$dir/dpkg/info/$name
+    [ "$ma" = same ] && info=$info:$arch
+    { cat "$control/control"; echo "Status: install ok installed"; echo; } >>"$dir/dpkg/status"
+    # Unpacked as dpkg -x does, its file list kept on the way.
+    dpkg-deb --fsys-tarfile "$deb" | tar -xv -C "$root" -f - |
+      sed "s|^\./|$root/|; s|/\$||; /^\.\$/d" >"$info.list"
+    for file in shlibs symbols; do
+      [ -f "$control/$file" ] && cp "$control/$file" "$info.$file"
+    done
   done
+  rm -rf "$control"
   # Links into the host (fontconfig's conf.d, some .so links) would make the
   # compiler and the emulator find this machine's amd64 files: point them inside.
   local link target
