@@ -104,6 +104,11 @@ sysroot() {
     target=$(readlink "$link")
     ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$root$target")" "$link"
   done < <(find "$root" -type l -lname '/*' -print0)
+  # What fontconfig-config's postinst adds with Debian's default answers (slight
+  # hinting, no bitmap fonts): without it the glyphs come out other pixels.
+  for file in 10-hinting-slight.conf 70-no-bitmaps.conf; do
+    ln -sfn ../../../usr/share/fontconfig/conf.avail/$file "$root/etc/fonts/conf.d/$file"
+  done
   # Fonts for the arm64 program under the emulator: the sysroot's own files, and
   # a cache folder of its own (a guest fc-cache would write into this machine's).
   cat >"$root/etc/fonts/optica-guest.conf" <<EOF_CONF

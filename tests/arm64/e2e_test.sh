@@ -105,6 +105,7 @@ experiments=(
   "1 0 0 45 90 45 retardador"
   "0.7 1.3 30 20 60 75 ambos"
   "2.5 1 -45 -60 33.3 71.5 polarizador"
+  "0.004999999999999999995 0 0 0 90 0 polarizador"
 )
 
 session() {
