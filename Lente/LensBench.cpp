@@ -9,7 +9,7 @@ using Runtime::SaturateInt32;
 
 namespace {
 
-using Extended = long double;
+using Runtime::Extended;
 
 // Coordinates may be any 32-bit value (a captured mouse far outside the
 // window); sums and differences are formed in 64 bits and saturated, which
@@ -22,7 +22,7 @@ int32_t Add(int64_t a, int64_t b) { return SaturateInt32(a + b); }
 int32_t Scaled(int32_t size, double factor) { return RoundPixel(size * Extended(factor)); }
 
 // Halvings are exact, so an exact half goes to the even neighbour.
-int32_t Half(int32_t size) { return RoundPixel(size / 2.0L); }
+int32_t Half(int32_t size) { return RoundPixel(size / Extended(2)); }
 
 } // namespace
 
@@ -62,8 +62,8 @@ TImageResult TLensBench::ImageOf(int32_t X, int32_t Y)
     // f and so are distinct nonzero integers here, so 1/f - 1/so is never 0
     // (the reciprocals of distinct 32-bit integers differ at extended precision).
     if (f != 0 && r.so != 0 && f != r.so) {
-        const Extended d = 1.0L / f - 1.0L / r.so;
-        r.si = static_cast<double>(1.0L / d);
+        const Extended d = Extended(1) / f - Extended(1) / r.so;
+        r.si = static_cast<double>(Extended(1) / d);
     }
     r.imgX = Add(LensX, RoundPixel(r.si));
 

@@ -10,7 +10,7 @@
 namespace {
 
 // A number as the readouts show it, without the leading blanks.
-std::string Number(long double value, char separator)
+std::string Number(Runtime::Extended value, char separator)
 {
     const std::string text = Runtime::FormatFixed82(value, separator);
     return text.substr(text.find_first_not_of(' '));
@@ -18,7 +18,10 @@ std::string Number(long double value, char separator)
 
 std::string Pixels(int64_t n) { return Runtime::IntToStr(n) + (n == 1 || n == -1 ? " píxel" : " píxeles"); }
 
-std::string Side(long double x) { return x > 0 ? "a la derecha de la lente" : "a la izquierda de la lente"; }
+std::string Side(Runtime::Extended x)
+{
+    return x > 0 ? "a la derecha de la lente" : "a la izquierda de la lente";
+}
 
 // dx pixels to the right of the lens plane.
 std::string Across(int64_t dx)
@@ -46,15 +49,15 @@ std::string Image(const TImageResult& r, int32_t f, char separator)
                                       : "La imagen está sobre la lente";
         return std::string(why) + "; se dibuja en la lente, sobre el eje.";
     }
-    const long double m = -static_cast<long double>(r.si) / r.so;
-    const std::string magnitude = Number(std::fabs(m), separator);
+    const Runtime::Extended m = -Runtime::Extended(r.si) / r.so;
+    const std::string magnitude = Number(Runtime::Fabs(m), separator);
     const std::string size = magnitude == "1" + std::string(1, separator) + "00" ? "del mismo tamaño"
-                             : std::fabs(m) > 1                                  ? "aumentada"
+                             : Runtime::Fabs(m) > 1                              ? "aumentada"
                                                                                  : "reducida";
     return std::string("Imagen ") + (r.Virtual ? "virtual (rayos grises)" : "real (rayos rojos)") + ", " +
-           (m > 0 ? "derecha" : "invertida") + " y " + size + ", a " + Number(std::fabs(r.si), separator) +
-           " píxeles " + Side(r.si) + ", altura " + Number(r.hi, separator) + "; aumento " +
-           Number(m, separator) + ".";
+           (m > 0 ? "derecha" : "invertida") + " y " + size + ", a " +
+           Number(Runtime::Fabs(r.si), separator) + " píxeles " + Side(r.si) + ", altura " +
+           Number(r.hi, separator) + "; aumento " + Number(m, separator) + ".";
 }
 
 } // namespace

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <numbers>
 
 namespace Platform {
 
@@ -290,26 +289,29 @@ const TCanvas::TArcPath& TCanvas::ArcPath(const std::array<int32_t, 8>& args)
     path.Pixels.clear();
 
     const auto [x1, y1, x2, y2, x3, y3, x4, y4] = args;
-    const long double left = std::min(x1, x2), right = std::max(x1, x2);
-    const long double top = std::min(y1, y2), bottom = std::max(y1, y2);
-    const long double cx = (left + right) / 2, cy = (top + bottom) / 2;
-    const long double rx = (right - left) / 2, ry = (bottom - top) / 2;
-    constexpr long double twoPi = 2 * std::numbers::pi_v<long double>;
+    using Runtime::Extended;
+    const Extended left = std::min(x1, x2), right = std::max(x1, x2);
+    const Extended top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const Extended cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const Extended rx = (right - left) / 2, ry = (bottom - top) / 2;
+    // 2 pi, the x87 value nearest it.
+    constexpr Extended twoPi = Runtime::X87Constant(6.283185307179586477L, 0xC90FDAA22168C235, -61);
     // Angles measured counterclockwise on the screen, i.e. with y pointing up.
-    const auto angleOf = [&](long double px, long double py) {
-        return std::atan2(-(py - cy) * (rx == 0 ? 1 : rx), (px - cx) * (ry == 0 ? 1 : ry));
+    const auto angleOf = [&](Extended px, Extended py) {
+        return Runtime::Atan2(-(py - cy) * (rx == 0 ? 1 : rx), (px - cx) * (ry == 0 ? 1 : ry));
     };
-    const long double a0 = angleOf(x3, y3);
-    long double sweep = angleOf(x4, y4) - a0;
+    const Extended a0 = angleOf(x3, y3);
+    Extended sweep = angleOf(x4, y4) - a0;
     while (sweep <= 0)
         sweep += twoPi;
     // About two samples per pixel of arc length, bounded for huge boxes.
-    const long double length = sweep * std::max(rx, ry);
-    const int64_t steps = static_cast<int64_t>(std::clamp<long double>(std::ceil(length * 2), 8, 1 << 16));
+    const Extended length = sweep * std::max(rx, ry);
+    const int64_t steps = Runtime::ExactInt64(std::clamp<Extended>(Runtime::Ceil(length * 2), 8, 1 << 16));
     const auto pointAt = [&](int64_t s) {
-        const long double t = a0 + sweep * static_cast<long double>(s) / static_cast<long double>(steps);
-        return std::pair<int32_t, int32_t>(Runtime::SaturateInt32(Runtime::RoundEven(cx + rx * std::cos(t))),
-                                           Runtime::SaturateInt32(Runtime::RoundEven(cy - ry * std::sin(t))));
+        const Extended t = a0 + sweep * Extended(s) / Extended(steps);
+        return std::pair<int32_t, int32_t>(
+            Runtime::SaturateInt32(Runtime::RoundEven(cx + rx * Runtime::Cos(t))),
+            Runtime::SaturateInt32(Runtime::RoundEven(cy - ry * Runtime::Sin(t))));
     };
     path.Points.push_back(pointAt(0));
     for (int64_t s = 1; s <= steps; ++s) {

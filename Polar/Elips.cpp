@@ -54,18 +54,25 @@ void TElips::FormCreate()
     // The factors are the extended values nearest the decimals and the
     // products are formed at that precision, so that a product that is an
     // exact decimal half rounds as it always has (0.15 * 190 gives 29).
-    const long double w = ClientWidth();
-    const long double h = ClientHeight();
-    Layout.PanelHalfW = Runtime::RoundPixel(0.1L * w);
-    Layout.PanelHalfH = Runtime::RoundPixel(0.1L * h);
-    Layout.InCenterX = Runtime::RoundPixel(0.15L * w);
-    Layout.InCenterY = Runtime::RoundPixel(0.6L * h);
-    Layout.OutCenterX = Runtime::RoundPixel(0.85L * w);
-    Layout.OutCenterY = Runtime::RoundPixel(0.6L * h);
-    Layout.TraceX0 = Runtime::RoundPixel(0.05L * w);
-    Layout.TraceYc = Runtime::RoundPixel(0.85L * h);
-    Layout.TraceHalfLen = Runtime::RoundPixel(0.45L * w);
-    Layout.TraceHalfH = Runtime::RoundPixel(0.1L * h);
+    using Runtime::X87Constant;
+    constexpr Runtime::Extended f005 = X87Constant(0.05L, 0xCCCCCCCCCCCCCCCD, -68);
+    constexpr Runtime::Extended f01 = X87Constant(0.1L, 0xCCCCCCCCCCCCCCCD, -67);
+    constexpr Runtime::Extended f015 = X87Constant(0.15L, 0x999999999999999A, -66);
+    constexpr Runtime::Extended f045 = X87Constant(0.45L, 0xE666666666666666, -65);
+    constexpr Runtime::Extended f06 = X87Constant(0.6L, 0x999999999999999A, -64);
+    constexpr Runtime::Extended f085 = X87Constant(0.85L, 0xD99999999999999A, -64);
+    const Runtime::Extended w = ClientWidth();
+    const Runtime::Extended h = ClientHeight();
+    Layout.PanelHalfW = Runtime::RoundPixel(f01 * w);
+    Layout.PanelHalfH = Runtime::RoundPixel(f01 * h);
+    Layout.InCenterX = Runtime::RoundPixel(f015 * w);
+    Layout.InCenterY = Runtime::RoundPixel(f06 * h);
+    Layout.OutCenterX = Runtime::RoundPixel(f085 * w);
+    Layout.OutCenterY = Runtime::RoundPixel(f06 * h);
+    Layout.TraceX0 = Runtime::RoundPixel(f005 * w);
+    Layout.TraceYc = Runtime::RoundPixel(f085 * h);
+    Layout.TraceHalfLen = Runtime::RoundPixel(f045 * w);
+    Layout.TraceHalfH = Runtime::RoundPixel(f01 * h);
 
     Timer1->SetEnabled(false);
     AnimTime = 0;
@@ -249,7 +256,8 @@ void TElips::DrawTraceAxes()
 void TElips::Timer1Timer()
 {
     // The step is the extended 0.01 added at that precision, then stored.
-    AnimTime = static_cast<double>(static_cast<long double>(AnimTime) + 0.01L);
+    AnimTime = static_cast<double>(Runtime::Extended(AnimTime) +
+                                   Runtime::X87Constant(0.01L, 0xA3D70A3D70A3D70A, -70));
     if (Animating)
         DrawFieldFrame();
 }
@@ -304,15 +312,16 @@ void TElips::DrawFieldVector(int32_t cx, int32_t cy, double Ax, double Ay, doubl
 
 void TElips::PlotTrace(int32_t x, int32_t y)
 {
-    const int64_t n = Runtime::RoundEven(AnimTime * 90.0L);
+    const int64_t n = Runtime::RoundEven(AnimTime * Runtime::Extended(90));
     const int32_t length = 2 * Layout.TraceHalfLen;
     Label20->SetCaption(Runtime::IntToStr(n));
     Label21->SetCaption(Runtime::IntToStr(length));
     if (n > length)
         return;
     // The squares of 32-bit offsets and their sum are exact in the extended type.
-    const long double squares = static_cast<long double>(x) * x + static_cast<long double>(y) * y;
-    const int64_t d = Runtime::RoundEven(std::sqrt(squares) * 1.7L);
+    const Runtime::Extended squares = Runtime::Extended(x) * x + Runtime::Extended(y) * y;
+    const int64_t d =
+        Runtime::RoundEven(Runtime::Sqrt(squares) * Runtime::X87Constant(1.7L, 0xD99999999999999A, -63));
     const int32_t column = Runtime::SaturateInt32(Layout.TraceX0 + n);
     const int32_t baseline = TraceBaseline();
     const int32_t top = Runtime::SaturateInt32(baseline - d);

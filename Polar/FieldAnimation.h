@@ -16,16 +16,16 @@ struct TFieldOffset {
 };
 
 // Pixels per unit of field amplitude.
-inline constexpr long double FieldScale = 40.0L;
+inline constexpr Runtime::Extended FieldScale = 40;
 
 // Rounds an offset that may be far beyond any pixel. Amplitudes that pass the
 // experiment (up to about 1e154) give offsets past the 64-bit range, and the
 // animation must not raise on every tick for them: such offsets are held at
 // +-2^62, which is still far outside the 32-bit drawing range.
-inline int64_t RoundOffset(long double value)
+inline int64_t RoundOffset(Runtime::Extended value)
 {
-    constexpr long double limit = 4611686018427387904.0L; // 2^62
-    if (std::isnan(value))
+    constexpr Runtime::Extended limit = Runtime::ExactExtended(false, 1, 62);
+    if (Runtime::IsNaN(value))
         return 0;
     if (value > limit)
         value = limit;
@@ -38,9 +38,9 @@ inline int64_t RoundOffset(long double value)
 // every step at extended precision, ties to even. y grows downward on screen.
 inline TFieldOffset FieldVectorOffset(double t, double Ax, double Ay, double phase)
 {
-    const long double wt = Pi * t;
+    const Runtime::Extended wt = Pi * t;
     TFieldOffset off;
-    off.X = RoundOffset(std::sin(wt) * (FieldScale * Ax));
-    off.Y = RoundOffset(std::sin(wt + phase) * (FieldScale * Ay));
+    off.X = RoundOffset(Runtime::Sin(wt) * (FieldScale * Ax));
+    off.Y = RoundOffset(Runtime::Sin(wt + phase) * (FieldScale * Ay));
     return off;
 }

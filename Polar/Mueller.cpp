@@ -19,13 +19,13 @@
 
 namespace {
 
-using Extended = long double;
+using Runtime::Extended;
 
 // Below this fraction of the reference intensity a Stokes component or
 // half-sum is rounding noise.
 constexpr double NoiseFraction = 1e-12;
 
-double DegToRadImpl(double degrees) { return static_cast<double>(degrees * Pi / 180.0L); }
+double DegToRadImpl(double degrees) { return static_cast<double>(degrees * Pi / Extended(180)); }
 
 TMatrix4 RotationImpl(double theta)
 {
@@ -72,7 +72,7 @@ double Amplitude(Extended halfSum, double intensity)
 {
     if (halfSum < 0 && -halfSum <= NoiseFraction * Extended(intensity))
         halfSum = 0;
-    return static_cast<double>(std::sqrt(halfSum)); // a negative one raises "invalid"
+    return static_cast<double>(Runtime::Sqrt(halfSum)); // a negative one raises "invalid"
 }
 
 } // namespace
@@ -84,7 +84,7 @@ double DegToRad(double degrees)
 
 double RadToDeg(double radians)
 {
-    return Runtime::FloatChecked([&] { return static_cast<double>(radians * 180.0L / Pi); });
+    return Runtime::FloatChecked([&] { return static_cast<double>(radians * Extended(180) / Pi); });
 }
 
 TMatrix4 RotationMatrix(double theta)
@@ -156,8 +156,8 @@ void StokesToField(const TStokesVector& stokes, double& Ex, double& Ey, double& 
         const double S0 = S[0];
         // Not fmax: with a not-a-number S0 no value counts as noise, as before.
         const double intensity = std::fabs(reference) > std::fabs(S0) ? std::fabs(reference) : std::fabs(S0);
-        Ex = Amplitude((Extended(S0) + S[1]) * 0.5L, intensity);
-        Ey = Amplitude((Extended(S0) - S[1]) * 0.5L, intensity);
+        Ex = Amplitude((Extended(S0) + S[1]) * Extended(0.5), intensity);
+        Ey = Amplitude((Extended(S0) - S[1]) * Extended(0.5), intensity);
         // Light the elements put out is no field at all, not the square roots
         // of its noise (a clearly negative half-sum has raised above).
         if (reference != 0 && std::fabs(S0) <= NoiseFraction * std::fabs(reference))

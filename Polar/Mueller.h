@@ -10,6 +10,8 @@
 // underflow or inexact results.
 #pragma once
 
+#include "Platform/Runtime/Extended.h"
+
 #include <array>
 #include <cstdint>
 
@@ -21,7 +23,7 @@ using TStokesVector = std::array<double, 4>;
 static_assert(sizeof(TMatrix4) == 16 * sizeof(double), "TMatrix4 must be 16 contiguous doubles");
 
 // pi at extended precision; the angle conversions multiply first, then divide.
-inline constexpr long double Pi = 3.1415926535897932385L;
+inline constexpr Runtime::Extended Pi = Runtime::X87Constant(3.1415926535897932385L, 0xC90FDAA22168C235, -62);
 
 double DegToRad(double degrees); // degrees * pi / 180
 double RadToDeg(double radians); // radians * 180 / pi

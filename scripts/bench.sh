@@ -13,6 +13,10 @@ runs=${1:-20}
 build="$top/build-bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOPTICA_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target optica bench_frames bench_floor_window bench_startup
+# The same figures with the extended arithmetic in software, for the drag handler's row.
+soft="$top/build-bench-soft"
+cmake -S "$top" -B "$soft" -DCMAKE_BUILD_TYPE=Release -DOPTICA_BENCH=ON -DOPTICA_SOFT_EXTENDED=ON >/dev/null
+cmake --build "$soft" -j2 --target bench_frames
 
 # A scratch folder, and the X server of figure 4; both go when this script ends.
 source "$top/scripts/xsession.sh"
@@ -20,6 +24,12 @@ work=$x_work
 
 echo "== figures 1-3 (offscreen)"
 QT_QPA_PLATFORM=offscreen "$build/bench/bench_frames" --benchmark_color=false --table "$work/frames.tsv"
+
+echo "== figure 1 again, extended arithmetic in software (offscreen)"
+QT_QPA_PLATFORM=offscreen "$soft/bench/bench_frames" --benchmark_color=false --table "$work/frames-soft.tsv"
+row='1. drag frame, handler, 787x334'
+grep -F "$row"$'\t' "$work/frames-soft.tsv" | sed "s/^$row/$row, software/" >"$work/soft.tsv"
+[ -s "$work/soft.tsv" ] || { echo "bench.sh: no software row" >&2; exit 1; }
 
 echo "== figure 4: start-up, $runs runs each, alternated (Xvfb + openbox)"
 start_x
@@ -30,6 +40,6 @@ echo
 fmt='%-46s  %-12s  %-20s  %6s  %-12s  %s\n'
 printf "$fmt" figure value floor ratio goal met
 printf "$fmt" "$(printf '%.0s-' {1..46})" "------------" "--------------------" "------" "------------" "-------"
-cat "$work/frames.tsv" "$work/startup.tsv" | while IFS=$'\t' read -r figure value floor ratio goal met; do
+cat "$work/frames.tsv" "$work/soft.tsv" "$work/startup.tsv" | while IFS=$'\t' read -r figure value floor ratio goal met; do
   printf "$fmt" "$figure" "$value" "$floor" "$ratio" "$goal" "$met"
 done

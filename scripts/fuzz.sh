@@ -29,7 +29,8 @@ fi
 
 mkdir -p "$work/corpus-$target"
 binary=$work/fuzz_$target
-sources=("$top/tests/fuzz/$source" "$top/Platform/Runtime/Convert.cpp" "$top/Platform/Runtime/FloatError.cpp")
+sources=("$top/tests/fuzz/$source" "$top/Platform/Runtime/Convert.cpp" "$top/Platform/Runtime/Extended.cpp"
+         "$top/Platform/Runtime/FloatError.cpp")
 mapfile -t warnings <"$top/cmake/warnings.txt"
 [ "${FUZZ_WERROR:-1}" = 0 ] || warnings+=(-Werror)
 # Rebuild when any source, header, flag or this script is newer than the binary.

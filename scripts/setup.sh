@@ -13,6 +13,8 @@ set -euo pipefail
 
 run_pkgs=(g++ cmake make qt6-base-dev fonts-liberation2 xvfb openbox
           x11vnc websockify novnc xauth x11-utils iproute2)
+# GNU MPFR: the extended arithmetic where long double is not the x87 format.
+run_pkgs+=(libmpfr-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps
            imagemagick clang-14 libclang-rt-14-dev desktop-file-utils dpkg-dev file
            chromium wmctrl python3 librsvg2-bin clang-format-14)

@@ -4,7 +4,9 @@
 # Sets up, builds and runs every test: the normal build first; then the arm64
 # build (cross-built against the sysroot, its programs run under qemu-aarch64,
 # compared with the normal build's); then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the unit and widget
+# tests with the extended arithmetic done in software, checked bit for bit
+# against the x87 and, on screen, against the normal build.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
@@ -22,3 +24,10 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 export LSAN_OPTIONS="suppressions=$top/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 (cd "$top/build-asan" && ctest --output-on-failure -j2)
+
+# The tests of the program's own code; the packaging, browser and desktop
+# tests and the fuzz runs do not depend on how the arithmetic is done.
+"$top/scripts/build.sh" "$top/build-soft" -DOPTICA_SOFT_EXTENDED=ON -DOPTICA_WERROR=ON \
+  -DOPTICA_IDENTITY_REFERENCE="$top/build/tests/widget/identity_manifest"
+(cd "$top/build-soft" &&
+  ctest --output-on-failure -j2 -E '^(format|fuzz_.*|e2e_.*|desktop_entry_valid|metainfo_valid)$')

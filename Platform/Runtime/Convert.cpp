@@ -4,26 +4,14 @@
 
 #include "Platform/Runtime/FloatError.h"
 
-#include <clocale>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
-#include <locale.h>
 
 namespace Runtime {
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// strtold follows the process locale, which Qt sets from the user's
-// environment; the grammar is checked here, the digits are read in "C".
-locale_t CLocale()
-{
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(0));
-    return c;
-}
 
 std::string PadLeft(std::string s, std::size_t width)
 {
@@ -34,7 +22,7 @@ std::string PadLeft(std::string s, std::size_t width)
 
 } // namespace
 
-long double TextToFloat(const std::string& text, char separator)
+Extended TextToFloat(const std::string& text, char separator)
 {
     std::size_t begin = 0;
     std::size_t end = text.size();
@@ -80,17 +68,18 @@ long double TextToFloat(const std::string& text, char separator)
     if (i != end)
         throw EConvertError(text);
 
-    const long double value = strtold_l(normal.c_str(), nullptr, CLocale());
+    // The grammar is checked here, the digits are read as the C library reads them.
+    const Extended value = ParseDecimal(normal);
     // Beyond the extended range the text names no number we can hold.
-    if (std::isinf(value))
+    if (IsInf(value))
         throw EConvertError(text);
     return value;
 }
 
-double StoreDouble(long double value)
+double StoreDouble(Extended value)
 {
     const double stored = static_cast<double>(value);
-    if (std::isinf(stored) && !std::isinf(value)) {
+    if (std::isinf(stored) && !IsInf(value)) {
         ClearFloatFlags();
         throw EOverflow();
     }
@@ -102,23 +91,17 @@ double ReadDouble(const std::string& text, char separator)
     return StoreDouble(TextToFloat(text, separator));
 }
 
-std::string FormatFixed82(long double value, char separator)
+std::string FormatFixed82(Extended value, char separator)
 {
-    if (std::isnan(value))
+    if (IsNaN(value))
         return PadLeft("NAN", 8);
-    if (std::isinf(value))
-        return PadLeft(value < 0 ? "-INF" : "INF", 8);
+    if (IsInf(value))
+        return PadLeft(SignBit(value) ? "-INF" : "INF", 8);
 
-    // 18 significant digits: d.ddddddddddddddddde±x
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.17Le", std::fabs(value));
-    uint64_t mantissa = 0;
-    int pos = 0;
-    for (; buf[pos] && buf[pos] != 'e'; ++pos)
-        if (IsDigit(buf[pos]))
-            mantissa = mantissa * 10 + static_cast<uint64_t>(buf[pos] - '0');
-    const int exponent = std::atoi(buf + pos + 1);
-    const bool negative = std::signbit(value);
+    const TDigits18 digits18 = Digits18(value);
+    const uint64_t mantissa = digits18.Mantissa;
+    const int exponent = digits18.Exponent;
+    const bool negative = SignBit(value);
 
     if (mantissa == 0)
         return PadLeft(std::string("0") + separator + "00", 8);
@@ -162,17 +145,17 @@ std::string FormatFixed82(long double value, char separator)
 
 std::string IntToStr(int64_t value) { return std::to_string(value); }
 
-int64_t RoundEven(long double value)
+int64_t RoundEven(Extended value)
 {
-    if (std::isnan(value))
+    if (IsNaN(value))
         throw EInvalidOp();
-    // nearbyint rounds in the current mode, which the program never changes
-    // from round-to-nearest-even, and raises no inexact flag.
-    const long double r = std::nearbyint(value);
-    constexpr long double limit = 9223372036854775808.0L; // 2^63
+    // The current rounding mode, which the program never changes from
+    // round-to-nearest-even.
+    const Extended r = NearbyInt(value);
+    constexpr Extended limit = ExactExtended(false, 1, 63);
     if (r >= limit || r < -limit)
         throw EInvalidOp();
-    return static_cast<int64_t>(r);
+    return ExactInt64(r);
 }
 
 int32_t SaturateInt32(int64_t value)

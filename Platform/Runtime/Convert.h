@@ -4,7 +4,7 @@
 // single rounding rule for every float-to-pixel step.
 #pragma once
 
-#include "Platform/Runtime/Target.h"
+#include "Platform/Runtime/Extended.h"
 
 #include <cstdint>
 #include <string>
@@ -15,11 +15,11 @@ namespace Runtime {
 // with at most one decimal separator, which must be `separator`; an optional
 // exponent (E or e, optional sign, digits). Anything else raises EConvertError
 // with the text exactly as given. The result keeps extended precision.
-long double TextToFloat(const std::string& text, char separator);
+Extended TextToFloat(const std::string& text, char separator);
 
 // Stores an extended value in a 64-bit field: EOverflow beyond its range,
 // underflow quietly gives zero or a denormal.
-double StoreDouble(long double value);
+double StoreDouble(Extended value);
 
 // TextToFloat followed by StoreDouble: what reading an edit box into a
 // 64-bit field does.
@@ -29,19 +29,19 @@ double ReadDouble(const std::string& text, char separator);
 // with halves away from zero, no sign on a value that rounds to zero,
 // right-aligned to at least 8 characters, `separator` as decimal point, no
 // thousands separators; magnitudes from 1e18 on in the form 1E20.
-std::string FormatFixed82(long double value, char separator);
+std::string FormatFixed82(Extended value, char separator);
 
 // Integers as plain decimal text.
 std::string IntToStr(int64_t value);
 
 // Nearest integer, ties to even (2.5 -> 2, 3.5 -> 4). NaN or a value beyond
 // the 64-bit integer range raises EInvalidOp.
-int64_t RoundEven(long double value);
+int64_t RoundEven(Extended value);
 
 // Clamps a 64-bit offset into the 32-bit range, for values that are drawn.
 int32_t SaturateInt32(int64_t value);
 
 // Round to even and store in a 32-bit field (saturated at the range ends).
-inline int32_t RoundPixel(long double value) { return SaturateInt32(RoundEven(value)); }
+inline int32_t RoundPixel(Extended value) { return SaturateInt32(RoundEven(value)); }
 
 } // namespace Runtime

@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Runtime/FloatError.h"
 
+#include "Platform/Runtime/Extended.h"
+
 #include <cfenv>
 
 namespace Runtime {
@@ -11,12 +13,20 @@ EConvertError::EConvertError(const std::string& text)
 {
 }
 
-void ClearFloatFlags() { std::feclearexcept(FE_ALL_EXCEPT); }
+void ClearFloatFlags()
+{
+    std::feclearexcept(FE_ALL_EXCEPT);
+    ClearExtendedFlags();
+}
+
+// The double arithmetic's faults are the processor's; those of the extended
+// type are its own on the software path.
+int FloatFlags() { return std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID) | ExtendedFlags(); }
 
 void RaiseFloatFlags()
 {
-    const int raised = std::fetestexcept(FE_OVERFLOW | FE_DIVBYZERO | FE_INVALID);
-    std::feclearexcept(FE_ALL_EXCEPT);
+    const int raised = FloatFlags();
+    ClearFloatFlags();
     if (raised & FE_OVERFLOW)
         throw EOverflow();
     if (raised & FE_DIVBYZERO)

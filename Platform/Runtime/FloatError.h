@@ -49,10 +49,13 @@ public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
 
-// Faults are detected through the floating-point status flags (x87 and SSE):
+// Faults are detected through the floating-point status flags (x87 and SSE, or
+// those of the software extended type):
 // clear them, compute, then raise the first fault found. Underflow and inexact
 // results are never faults.
 void ClearFloatFlags();
+// FE_OVERFLOW, FE_DIVBYZERO and FE_INVALID as raised since the last clear.
+int FloatFlags();
 // Throws EOverflow, EZeroDivide or EInvalidOp when the matching flag is set
 // since the last ClearFloatFlags(), and clears the flags. The flags do not keep
 // their order; overflow and division by zero are what usually comes first

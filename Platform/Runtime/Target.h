@@ -1,25 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 // What the readouts assume of the compiler and the processor, checked while
-// compiling: a build for another target stops here instead of showing other
-// digits.
+// compiling, and which way the extended arithmetic is done.
 #pragma once
 
-#include <limits>
+#include <cfloat>
 
 // Text to number, the floating-point faults and every rounding to a readout or
-// a pixel are worked out in the x87 80-bit format (64-bit mantissa, 15-bit
-// exponent). A long double that is a plain double (ARM, or x86 with
-// -mlong-double-64) or a 128-bit quad would round the last digits elsewhere.
-static_assert(std::numeric_limits<long double>::digits == 64 &&
-                  std::numeric_limits<long double>::max_exponent == 16384,
-              "optica needs the x87 80-bit long double (x86-64 with GCC or clang): "
-              "its readouts are computed in that format");
+// a pixel are worked out in the x87 80-bit format (64-bit significand, 15-bit
+// exponent). Where long double is that format (x86-64) it is used as it is;
+// where it is a plain double (ARM 32, x86 with -mlong-double-64) or a 128-bit
+// quad (arm64) the same format is done in software (Extended.h), and so it is
+// when the build asks for it with OPTICA_SOFT_EXTENDED=1.
+#if LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384
+#define OPTICA_LONG_DOUBLE_IS_X87 1
+#else
+#define OPTICA_LONG_DOUBLE_IS_X87 0
+#endif
+
+#if !OPTICA_LONG_DOUBLE_IS_X87 || (defined(OPTICA_SOFT_EXTENDED) && OPTICA_SOFT_EXTENDED)
+#define OPTICA_EXTENDED_SOFTWARE 1
+#else
+#define OPTICA_EXTENDED_SOFTWARE 0
+#endif
 
 // 128-bit integers hold exact products of 64-bit coordinates (the line walker)
 // and the hundredths of a readout.
 #ifndef __SIZEOF_INT128__
-#error "optica needs the compiler's __int128 (GCC or clang on x86-64)"
+#error "optica needs the compiler's __int128 (GCC or clang)"
 #endif
 
 // GNU inline assembly keeps a result from being moved past the check of the

@@ -23,6 +23,9 @@ std::string ConvertMessage(const std::string& text, char sep)
     return "(no error)";
 }
 
+// A test value given as text; the conversion itself is checked on its own.
+Extended X(const char* text) { return TextToFloat(text, '.'); }
+
 } // namespace
 
 TEST(TextToFloat, AcceptsTheNumberForms)
@@ -30,19 +33,30 @@ TEST(TextToFloat, AcceptsTheNumberForms)
     struct Case {
         const char* text;
         char sep;
-        long double value;
+        Extended value;
     } cases[] = {
-        {"1", '.', 1.0L},        {"  -2.5  ", '.', -2.5L}, {"+3", '.', 3.0L},      {"0,5", ',', 0.5L},
-        {"1.", '.', 1.0L},       {".25", '.', 0.25L},      {"1E3", '.', 1000.0L},  {"2,5e-1", ',', 0.25L},
-        {"-1e+2", '.', -100.0L}, {"-0", '.', -0.0L},       {"1E400", '.', 1e400L}, {"1e-320", '.', 1e-320L},
-        {"00012", '.', 12.0L},   {"45", ',', 45.0L},
+        {"1", '.', 1.0},
+        {"  -2.5  ", '.', -2.5},
+        {"+3", '.', 3.0},
+        {"0,5", ',', 0.5},
+        {"1.", '.', 1.0},
+        {".25", '.', 0.25},
+        {"1E3", '.', 1000.0},
+        {"2,5e-1", ',', 0.25},
+        {"-1e+2", '.', -100.0},
+        {"-0", '.', -0.0},
+        {"1E400", '.', X87Constant(1e400L, 0xDA763FC8CB9FF9E6, 1265)},
+        {"1e-320", '.', X87Constant(1e-320L, 0xFD00B897478238D1, -1127)},
+        {"00012", '.', 12.0},
+        {"45", ',', 45.0},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(TextToFloat(c.text, c.sep), c.value) << "text '" << c.text << "' sep " << c.sep;
+        EXPECT_TRUE(TextToFloat(c.text, c.sep) == c.value) << "text '" << c.text << "' sep " << c.sep;
+        EXPECT_EQ(SignBit(TextToFloat(c.text, c.sep)), SignBit(c.value)) << c.text;
     }
     // Extended precision is kept: 0.1 is not rounded to a double first.
-    EXPECT_EQ(TextToFloat("0.1", '.'), 0.1L);
-    EXPECT_NE(TextToFloat("0.1", '.'), static_cast<long double>(0.1));
+    EXPECT_TRUE(TextToFloat("0.1", '.') == X87Constant(0.1L, 0xCCCCCCCCCCCCCCCD, -67));
+    EXPECT_TRUE(TextToFloat("0.1", '.') != Extended(0.1));
 }
 
 TEST(TextToFloat, RejectsEverythingElseWithTheTextAsTyped)
@@ -101,32 +115,32 @@ TEST(StoreDouble, OverflowsBeyondTheDoubleRangeAndUnderflowsQuietly)
 TEST(FormatFixed82, RoundsAlignsAndUsesTheSeparator)
 {
     struct Case {
-        long double value;
+        Extended value;
         char sep;
         const char* text;
     } cases[] = {
-        {2.0L, '.', "    2.00"},
-        {2.0L, ',', "    2,00"},
-        {0.125L, '.', "    0.13"},
-        {-0.125L, '.', "   -0.13"},
-        {0.124999L, '.', "    0.12"},
-        {-1e-17L, '.', "    0.00"},
-        {-0.004L, ',', "    0,00"},
-        {-0.0L, '.', "    0.00"},
-        {0.005L, '.', "    0.01"},
-        {0.7071067811865476L, '.', "    0.71"},
-        {1234567.891L, '.', "1234567.89"},
-        {-200.0L, '.', " -200.00"},
-        {999999999999999999.0L, '.', "999999999999999999.00"},
-        {1e18L, '.', "    1E18"},
-        {1e20L, ',', "    1E20"},
-        {-1.5e20L, ',', " -1,5E20"},
-        {static_cast<long double>(1.0 / 3.0), '.', "    0.33"},
+        {2.0, '.', "    2.00"},
+        {2.0, ',', "    2,00"},
+        {0.125, '.', "    0.13"},
+        {-0.125, '.', "   -0.13"},
+        {X("0.124999"), '.', "    0.12"},
+        {X("-1e-17"), '.', "    0.00"},
+        {X("-0.004"), ',', "    0,00"},
+        {-0.0, '.', "    0.00"},
+        {X("0.005"), '.', "    0.01"},
+        {X("0.7071067811865476"), '.', "    0.71"},
+        {X("1234567.891"), '.', "1234567.89"},
+        {-200.0, '.', " -200.00"},
+        {X("999999999999999999"), '.', "999999999999999999.00"},
+        {X("1e18"), '.', "    1E18"},
+        {X("1e20"), ',', "    1E20"},
+        {X("-1.5e20"), ',', " -1,5E20"},
+        {1.0 / 3.0, '.', "    0.33"},
         // The double nearest 2.675 is 2.67499999999999982...: below the half at 18 digits.
-        {static_cast<long double>(2.675), '.', "    2.67"},
+        {2.675, '.', "    2.67"},
         // 0.1249999999999999999 reduced to 18 digits is the half 0.125000000000000000.
-        {0.125L - 1e-19L, '.', "    0.13"},
-        {static_cast<long double>(1e-17), '.', "    0.00"},
+        {X("0.125") - X("1e-19"), '.', "    0.13"},
+        {1e-17, '.', "    0.00"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(FormatFixed82(c.value, c.sep), c.text) << "value " << static_cast<double>(c.value);
@@ -143,16 +157,16 @@ TEST(IntToStr, PlainDecimal)
 TEST(RoundEven, TiesGoToEvenAndFaultsAreInvalid)
 {
     const struct {
-        long double v;
+        Extended v;
         int64_t r;
-    } cases[] = {{2.5L, 2},    {3.5L, 4},  {-2.5L, -2},   {0.5L, 0},  {1.5L, 2},
-                 {2.4999L, 2}, {-0.5L, 0}, {393.5L, 394}, {56.5L, 56}};
+    } cases[] = {{2.5, 2},         {3.5, 4},  {-2.5, -2},   {0.5, 0},  {1.5, 2},
+                 {X("2.4999"), 2}, {-0.5, 0}, {393.5, 394}, {56.5, 56}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundEven(c.v), c.r) << static_cast<double>(c.v);
-    EXPECT_THROW(RoundEven(NAN), EInvalidOp);
-    EXPECT_THROW(RoundEven(1e30L), EInvalidOp);
-    EXPECT_EQ(RoundPixel(1e12L), INT32_MAX);
-    EXPECT_EQ(RoundPixel(-1e12L), INT32_MIN);
+    EXPECT_THROW(RoundEven(Extended(NAN)), EInvalidOp);
+    EXPECT_THROW(RoundEven(1e30), EInvalidOp);
+    EXPECT_EQ(RoundPixel(1e12), INT32_MAX);
+    EXPECT_EQ(RoundPixel(-1e12), INT32_MIN);
 }
 
 TEST(FloatFlags, EachFaultRaisesItsOwnMessageAndUnderflowNone)
@@ -179,4 +193,38 @@ TEST(FloatFlags, EachFaultRaisesItsOwnMessageAndUnderflowNone)
               "Floating point overflow");
     EXPECT_EQ(message([&] { return tiny * tiny; }), "");
     EXPECT_EQ(message([&] { return std::sin(1.0) + std::cos(2.0) + std::atan2(1.0, 0.0); }), "");
+}
+
+// The same three faults from the extended arithmetic itself, and the rule of
+// the comparisons: ordered ones raise "invalid" on a NaN, equality does not.
+TEST(FloatFlags, ExtendedFaultsAndComparisons)
+{
+    const auto message = [](auto f) -> std::string {
+        try {
+            FloatChecked(f);
+        } catch (const EMathError& e) {
+            return e.Message();
+        }
+        return "";
+    };
+    // Values the compiler cannot see, so that nothing is worked out while compiling.
+    const auto opaque = [](Extended v) {
+        asm volatile("" : "+m"(v));
+        return v;
+    };
+    const Extended huge = X("1e4000"), zero = opaque(0), one = opaque(1), minusOne = opaque(-1),
+                   nan = opaque(Extended(NAN)), big = opaque(1e300);
+    EXPECT_EQ(message([&] { return huge * huge; }), "Floating point overflow");
+    EXPECT_EQ(message([&] { return one / zero; }), "Floating point division by zero");
+    EXPECT_EQ(message([&] { return Sqrt(minusOne); }), "Invalid floating point operation");
+    EXPECT_EQ(message([&] { return zero / zero; }), "Invalid floating point operation");
+    // Within the extended range a product of huge doubles is no fault until it is stored.
+    EXPECT_EQ(message([&] { return big * big; }), "");
+    EXPECT_EQ(message([&] { return static_cast<double>(big * big); }), "Floating point overflow");
+    EXPECT_EQ(message([&] { return X("1e-4940") * X("1e-10"); }), ""); // underflow is none
+    EXPECT_EQ(message([&] { return nan + one; }), "");                 // a quiet NaN goes through quietly
+    EXPECT_EQ(message([&] { return nan < one; }), "Invalid floating point operation");
+    EXPECT_EQ(message([&] { return one <= nan; }), "Invalid floating point operation");
+    EXPECT_EQ(message([&] { return nan > one; }), "Invalid floating point operation");
+    EXPECT_EQ(message([&] { return nan == one || nan != nan; }), "");
 }

@@ -444,8 +444,8 @@ TEST_F(ElipsTest, TraceColumnsAndCounters)
         EXPECT_EQ(Text(w->Label21), "592");
         // The start-up light leaves along the diagonal: height 1.7 * |(xo, yo)|.
         const int d = static_cast<int>(Runtime::RoundEven(
-            std::sqrt(static_cast<long double>(w->LastOutX * w->LastOutX + w->LastOutY * w->LastOutY)) *
-            1.7L));
+            Runtime::Sqrt(Runtime::Extended(w->LastOutX * w->LastOutX + w->LastOutY * w->LastOutY)) *
+            Runtime::TextToFloat("1.7", '.')));
         EXPECT_EQ(PixelAt(*w, L.TraceX0 + column, L.TraceYc + 50 - d), clRed);
     }
     EXPECT_EQ(PixelAt(*w, L.TraceX0 + 4, L.TraceYc + 50), clBlack) << "no bar off the x axis";
@@ -479,10 +479,12 @@ TEST_F(ElipsTest, PolarizerAtZeroGivesGreenBars)
     for (int i = 1; i <= 200; ++i) {
         Tick();
         ASSERT_EQ(w->LastOutY, 0);
-        const int column = static_cast<int>(Runtime::RoundEven(w->AnimTime * 90.0L));
+        const int column = static_cast<int>(Runtime::RoundEven(w->AnimTime * Runtime::Extended(90)));
         const int x = L.TraceX0 + column;
         if (w->LastOutX > 0) {
-            const int top = baseline - static_cast<int>(Runtime::RoundEven(w->LastOutX * 1.7L));
+            const int top =
+                baseline -
+                static_cast<int>(Runtime::RoundEven(w->LastOutX * Runtime::TextToFloat("1.7", '.')));
             EXPECT_EQ(PixelAt(*w, x, baseline), clGreen) << i;
             EXPECT_EQ(PixelAt(*w, x, top + 1), clGreen) << i;
             EXPECT_EQ(PixelAt(*w, x, top), clRed) << i;

@@ -420,8 +420,10 @@ std::vector<std::string> CaptionTable()
     std::uniform_real_distribution<double> exponent(-3, 22);
     std::uniform_int_distribution<int64_t> whole(-3000000000LL, 3000000000LL);
     for (int i = 0; i < 1500; ++i) {
-        const long double magnitude = std::pow(10.0L, static_cast<long double>(exponent(random)));
-        const long double value = (random() % 2 ? -1 : 1) * magnitude;
+        // 10^x to double precision: the digits of a readout, not its last bits.
+        const double x = exponent(random);
+        const Runtime::Extended magnitude = Runtime::Extended(std::pow(10.0, x));
+        const Runtime::Extended value = (random() % 2 ? -1 : 1) * magnitude;
         captions.push_back(Runtime::FormatFixed82(value, i % 2 ? ',' : '.'));
         captions.push_back(Runtime::IntToStr(whole(random) >> (random() % 32)));
     }
