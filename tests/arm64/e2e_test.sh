@@ -100,11 +100,13 @@ check() {
 field_at=("84 42" "84 66" "84 90" "212 74" "404 50" "404 74") # Ex Ey Fase AngPol Retardo AngRet
 declare -A button_at=([polarizador]="248 116" [retardador]="408 116" [ambos]="336 148")
 # Ex Ey Fase AngPol Retardo AngRet button: a quarter-wave plate on light along
-# x, then fields whose readouts run to every digit.
+# x, fields whose readouts run to every digit, a readout that is a tie (0.125)
+# and one a hair below a tie.
 experiments=(
   "1 0 0 45 90 45 retardador"
   "0.7 1.3 30 20 60 75 ambos"
   "2.5 1 -45 -60 33.3 71.5 polarizador"
+  "0.125 0 0 0 90 0 polarizador"
   "0.004999999999999999995 0 0 0 90 0 polarizador"
 )
 
