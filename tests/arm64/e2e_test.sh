@@ -25,19 +25,23 @@ ppl_title='^Simulación de experimentos    ZOLT  1999$'
 lens_title='^Lens$'
 elips_title='^Simulación de Elipsómetro     ZOLT Ver. 2002$'
 
+# A program that ended but is not yet waited for is still there for kill -0.
+running() { local s; s=$(ps -o stat= -p "$1" || true); [[ -n $s && $s != Z* ]]; }
 # wait_title REGEX: the window id once it is visible; emulated programs get 120 s.
 wait_title() {
-  local id
-  for _ in $(seq 600); do
+  local id start=$SECONDS
+  while [ $((SECONDS - start)) -lt 120 ]; do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) || true
     [ -n "$id" ] && { echo "$id"; return 0; }
-    kill -0 "$app" 2>/dev/null || return 1
+    running "$app" || { echo "arm64_e2e: the program ended" >&2; return 1; }
     sleep 0.2
   done
+  import -window root "$shots/screen-$run.png" 2>/dev/null || true
   return 1
 }
 wait_gone_long() {
-  for _ in $(seq 600); do
+  local start=$SECONDS
+  while [ $((SECONDS - start)) -lt 120 ]; do
     [ -z "$(xdotool search --onlyvisible --name "$1" 2>/dev/null)" ] && return 0
     sleep 0.2
   done
@@ -158,8 +162,9 @@ session() {
 
   # "Fin" ends the program with status 0.
   xdotool mousemove --window "$ppl" 364 224 click 1
-  for _ in $(seq 300); do kill -0 $app 2>/dev/null || break; sleep 0.2; done
-  kill -0 $app 2>/dev/null && fail "$run: Fin did not end the program"
+  local start=$SECONDS
+  while running $app && [ $((SECONDS - start)) -lt 60 ]; do sleep 0.2; done
+  running $app && fail "$run: Fin did not end the program"
   local status=0
   wait $app || status=$?
   [ $status -eq 0 ] || { cat "$x_work/$run.log" >&2; fail "$run: the program ended with status $status"; }
