@@ -44,7 +44,13 @@ start_x() {
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on :$n" >&2; return 1; }
   openbox >"$x_work/openbox.log" 2>&1 &
   track $!
-  sleep 0.5
+  # A window mapped while openbox is still starting can stay unmanaged and
+  # unmapped: wait (up to 30 s on a loaded machine) until it manages the screen.
+  for _ in $(seq 300); do
+    [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
+    sleep 0.1
+  done
+  sleep 0.2
 }
 
 # wait_window REGEX: prints the window id once one with that exact title exists.
