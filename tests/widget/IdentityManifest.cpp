@@ -132,12 +132,12 @@ void ElipsScenarios(std::vector<TEntry>& out)
             auto w = std::make_unique<TElips>();
             w->RunCreate();
             const auto& el = elements[row++ % std::size(elements)];
-            w->edEx->setText(field[0]);
-            w->edEy->setText(field[1]);
-            w->edFase->setText(field[2]);
-            w->edAngPol->setText(el[0]);
-            w->edRetar->setText(el[1]);
-            w->edAngRet->setText(el[2]);
+            w->edEx->setText(QString::fromUtf8(field[0]));
+            w->edEy->setText(QString::fromUtf8(field[1]));
+            w->edFase->setText(QString::fromUtf8(field[2]));
+            w->edAngPol->setText(QString::fromUtf8(el[0]));
+            w->edRetar->setText(QString::fromUtf8(el[1]));
+            w->edAngRet->setText(QString::fromUtf8(el[2]));
             Platform::TApplication::Instance().Dispatch([&] { (w.get()->*e.click)(); });
             const std::string key = std::string("elips ") + e.name + " " + field[0] + " " + field[1] + " " +
                                     field[2] + " " + el[0] + " " + el[1] + " " + el[2];
