@@ -50,4 +50,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the layouts are measured in, so those two are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), fonts-liberation2")
+# The arm64 package: dpkg-shlibdeps reads the libraries of the sysroot and the
+# dpkg database that scripts/setup.sh keeps beside it, never this machine's.
+if(CMAKE_CROSSCOMPILING AND OPTICA_SYSROOT)
+  set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${OPTICA_SYSROOT}/lib/aarch64-linux-gnu
+                                                  ${OPTICA_SYSROOT}/usr/lib/aarch64-linux-gnu)
+  get_filename_component(_optica_admindir "${OPTICA_SYSROOT}/../dpkg" ABSOLUTE)
+  file(WRITE ${CMAKE_BINARY_DIR}/CPackArm64.cmake
+       "set(ENV{DEB_HOST_ARCH} arm64)\nset(ENV{DPKG_ADMINDIR} \"${_optica_admindir}\")\n")
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackArm64.cmake)
+endif()
 include(CPack)

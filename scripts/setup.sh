@@ -3,7 +3,12 @@
 # SPDX-FileCopyrightText: 2026 The optica developers
 # Installs the Debian packages optica needs that are missing, and nothing else.
 #   scripts/setup.sh run    what building and running the program needs
-#   scripts/setup.sh test   that, plus what the tests, fuzzing and packaging need
+#   scripts/setup.sh test   that, plus what the tests, fuzzing and packaging need,
+#                           and the arm64 sysroot
+#   scripts/setup.sh sysroot  the arm64 sysroot only (no root needed)
+# The sysroot is a folder of Debian's arm64 packages, unpacked, never installed:
+# OPTICA_SYSROOT, by default ~/.cache/optica/sysroot-arm64 (cmake/aarch64.cmake
+# looks there too).
 set -euo pipefail
 
 run_pkgs=(g++ cmake make qt6-base-dev fonts-liberation2 xvfb openbox
@@ -20,11 +25,115 @@ test_pkgs+=(at-spi2-core python3-pyatspi dbus-daemon dbus-bin)
 # The screen reader heard through speech-dispatcher, on Spanish and English
 # desktops built from the locale sources (locales).
 test_pkgs+=(orca speech-dispatcher locales)
+# The arm64 build: the cross compiler, its C library and the emulator that runs
+# its programs here.
+test_pkgs+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
+
+# What the arm64 build links against and runs with. qmake6 holds the mkspecs
+# Qt's CMake files point at; libb2 links libgomp1 without naming it; the font
+# is the one the layouts are measured in.
+sysroot_pkgs=(qt6-base-dev libgtest-dev libmpfr-dev libc6-dev libstdc++-12-dev qmake6
+              libgomp1 fontconfig-config fonts-liberation2)
+# Never linked nor loaded by optica: Mesa's GPU drivers and their compiler (about
+# 150 MB), the Qt modules it does not use, the arm64 Qt tools (the host's moc and
+# rcc serve) and the programs of a whole system (perl, python, dpkg).
+sysroot_skip='^(libgl1-mesa-dri|libllvm[0-9]+|libz3-[0-9]+|libdrm-(amdgpu|nouveau|radeon|intel)[0-9]*|libsensors.*|libelf1|libedit2|libxml2|qt6-base-dev-tools|libqt6(sql|network|printsupport|opengl|openglwidgets|xml|concurrent)6|perl|perl-.*|libperl.*|python3.*|libpython3.*|debconf|dpkg|tar|sysvinit-utils|lsb-base|shared-mime-info|media-types|readline-common|libreadline8|libsqlite3-0|libgdbm.*|libdb5.3|libncursesw6|libtinfo6)='
+
+# sysroot DIR: DIR/root is the arm64 sysroot. apt works on a private state folder
+# (DIR/apt) whose only architecture is arm64, so this machine's dpkg and apt
+# state stay as they are. The unpacked tree is kept while the resolved package
+# versions stay the same; the downloaded packages are kept in DIR/debs.
+sysroot() {
+  local dir=$1 apt=$1/apt root=$1/root
+  mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$dir/debs"
+  exec 9>"$dir/lock"
+  flock 9
+  : >>"$apt/status"
+  local opts=(-o APT::Architecture=arm64 -o APT::Architectures::=arm64
+              -o Dir::State::Lists="$apt/lists" -o Dir::State::status="$apt/status"
+              -o Dir::Cache="$apt" -o Dir::Cache::archives="$apt/archives"
+              -o APT::Sandbox::User=root -o Debug::NoLocking=true -qq)
+  # A day-old index is fresh enough; past that the versions may have moved on.
+  if [ -z "$(find "$apt/lists" -maxdepth 1 -name '*Packages*' -mmin -1440 2>/dev/null)" ]; then
+    apt-get "${opts[@]}" update
+  fi
+  # apt's own choice among alternatives, as if installing into an empty arm64
+  # system: name=version of each package, what the tree is made of.
+  local wanted_list
+  wanted_list=$(apt-get "${opts[@]}" --simulate --no-install-recommends install "${sysroot_pkgs[@]}" |
+                awk '$1 == "Inst" {v = $3; gsub(/[()]/, "", v); print $2 "=" v}' |
+                grep -Ev "$sysroot_skip" | sort)
+  if [ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$wanted_list" ] && [ -d "$root" ]; then
+    return 0
+  fi
+  echo "optica: making the arm64 sysroot in $root ($(wc -l <<<"$wanted_list") packages)"
+  local missing=() entry
+  # apt-get download names a file name_version_arch.deb, the epoch's colon as %3a.
+  deb_of() { local v=${1#*=}; echo "$dir/debs/${1%%=*}_${v//:/%3a}_*.deb"; }
+  for entry in $wanted_list; do
+    compgen -G "$(deb_of "$entry")" >/dev/null || missing+=("$entry")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    (cd "$dir/debs" && apt-get "${opts[@]}" download "${missing[@]}")
+  fi
+  rm -rf "$root" "$dir/made" "$dir/dpkg"
+  mkdir -p "$root" "$dir/dpkg/info" "$dir/dpkg/updates"
+  # Beside the tree, a dpkg database of what it holds (DPKG_ADMINDIR): which
+  # package owns which file of the tree, and the libraries' symbols files, so
+  # that dpkg-shlibdeps can work out the arm64 package's dependencies.
+  printf 'amd64\narm64\n' >"$dir/dpkg/arch"
+  echo 1 >"$dir/dpkg/info/format"
+  local deb control=$dir/control name arch ma info file
+  for entry in $wanted_list; do
+    deb=$(echo $(deb_of "$entry"))
+    rm -rf "$control"
+    dpkg-deb -e "$deb" "$control"
+    name=${entry%%=*}
+    arch=$(sed -n 's/^Architecture: //p' "$control/control")
+    ma=$(sed -n 's/^Multi-Arch: //p' "$control/control")
+    info=$dir/dpkg/info/$name
+    [ "$ma" = same ] && info=$info:$arch
+    { cat "$control/control"; echo "Status: install ok installed"; echo; } >>"$dir/dpkg/status"
+    # Unpacked as dpkg -x does, its file list kept on the way.
+    dpkg-deb --fsys-tarfile "$deb" | tar -xv -C "$root" -f - |
+      sed "s|^\./|$root/|; s|/\$||; /^\.\$/d" >"$info.list"
+    for file in shlibs symbols; do
+      [ -f "$control/$file" ] && cp "$control/$file" "$info.$file"
+    done
+  done
+  rm -rf "$control"
+  # Links into the host (fontconfig's conf.d, some .so links) would make the
+  # compiler and the emulator find this machine's amd64 files: point them inside.
+  local link target
+  while IFS= read -r -d '' link; do
+    target=$(readlink "$link")
+    ln -sfn "$(realpath -m --relative-to="$(dirname "$link")" "$root$target")" "$link"
+  done < <(find "$root" -type l -lname '/*' -print0)
+  # What fontconfig-config's postinst adds with Debian's default answers (slight
+  # hinting, no bitmap fonts): without it the glyphs come out other pixels.
+  for file in 10-hinting-slight.conf 70-no-bitmaps.conf; do
+    ln -sfn ../../../usr/share/fontconfig/conf.avail/$file "$root/etc/fonts/conf.d/$file"
+  done
+  # Fonts for the arm64 program under the emulator: the sysroot's own files, and
+  # a cache folder of its own (a guest fc-cache would write into this machine's).
+  cat >"$root/etc/fonts/optica-guest.conf" <<EOF_CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$root/usr/share/fonts</dir>
+  <cachedir prefix="xdg">fontconfig-arm64</cachedir>
+  <include ignore_missing="yes">$root/etc/fonts/conf.d</include>
+</fontconfig>
+EOF_CONF
+  echo "$wanted_list" >"$dir/made"
+  echo "optica: arm64 sysroot ready: $(du -sh "$root" | cut -f1) in $root"
+}
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;
   test) wanted=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
-  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+  sysroot) sysroot "${OPTICA_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/sysroot-arm64}"; exit 0 ;;
+  *) echo "usage: $0 run|test|sysroot" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -43,4 +152,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ "${1:-run}" = test ]; then
+  sysroot "${OPTICA_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/sysroot-arm64}"
 fi

@@ -1,16 +1,22 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The optica developers
-# Sets up, builds and runs every test: the normal build first, then the whole
-# suite again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# unit and widget tests with the extended arithmetic done in software, checked
-# bit for bit against the x87 and, on screen, against the normal build.
+# Sets up, builds and runs every test: the normal build first; then the arm64
+# build (cross-built against the sysroot, its programs run under qemu-aarch64,
+# compared with the normal build's); then the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the unit and widget
+# tests with the extended arithmetic done in software, checked bit for bit
+# against the x87 and, on screen, against the normal build.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
 
 "$top/scripts/build.sh" "$top/build" -DOPTICA_WERROR=ON
 (cd "$top/build" && ctest --output-on-failure -j2)
+
+"$top/scripts/build.sh" "$top/build-arm64" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/aarch64.cmake" \
+  -DOPTICA_HOST_TREE="$top/build" -DOPTICA_WERROR=ON
+(cd "$top/build-arm64" && ctest --output-on-failure -j2)
 
 "$top/scripts/build.sh" "$top/build-asan" -DOPTICA_SANITIZE=ON -DOPTICA_WERROR=ON
 # LeakSanitizer suppressions name system libraries only (tests/lsan.supp);

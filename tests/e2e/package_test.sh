@@ -4,7 +4,10 @@
 # Builds the Debian package from a build tree, checks what it holds and what it
 # depends on, installs it (into a scratch root; into the system when CI=true and
 # root) and starts the installed program once under Xvfb.
-#   package_test.sh BUILD_DIR
+#   package_test.sh BUILD_DIR            this machine's package
+#   package_test.sh BUILD_DIR SYSROOT    the arm64 package of a tree built with
+#                                        cmake/aarch64.cmake, checked against the
+#                                        sysroot and run under qemu-aarch64
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
@@ -14,8 +17,19 @@ fail() { echo "package_test: FAIL: $*" >&2; exit 1; }
 running() { local s; s=$(ps -o stat= -p "$1" || true); [[ -n $s && $s != Z* ]]; }
 note() { echo "package_test: $*" >&2; }
 
-[ $# -eq 1 ] || fail "usage: $0 BUILD_DIR"
+[ $# -eq 1 ] || [ $# -eq 2 ] || fail "usage: $0 BUILD_DIR [SYSROOT]"
 build=$(cd "$1" && pwd)
+sysroot=""
+arch=$(dpkg --print-architecture)
+machine=x86-64
+if [ $# -eq 2 ]; then
+  sysroot=$(cd "$2" && pwd)
+  arch=arm64
+  machine="ARM aarch64"
+  # The dpkg database of the sysroot (scripts/setup.sh): what its packages hold.
+  export DPKG_ADMINDIR=$sysroot/../dpkg
+  [ -f "$DPKG_ADMINDIR/status" ] || fail "no dpkg database beside $sysroot (scripts/setup.sh sysroot)"
+fi
 [ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (configure it with cmake first)"
 for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth xdpyinfo xdotool wmctrl xprop appstreamcli; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test)"
@@ -34,9 +48,11 @@ debs=("$work"/out/optica_*.deb)
 [ -f "${debs[0]}" ] || fail "cpack made no optica_*.deb"
 deb=${debs[0]}
 note "built $(basename "$deb")"
+[ "$(dpkg-deb -f "$deb" Architecture)" = "$arch" ] ||
+  fail "the package is for $(dpkg-deb -f "$deb" Architecture), not $arch"
 
 # 2. Its dependencies: the Qt 6 run-time packages and the font, never a -dev package,
-#    and each one a package this system knows.
+#    and each one a package this system (or the sysroot) holds.
 depends=$(dpkg-deb -f "$deb" Depends)
 note "Depends: $depends"
 names=$(tr ',|' '\n' <<<"$depends" | sed 's/(.*)//; s/[[:space:]]//g' | grep . | sort -u)
@@ -45,13 +61,15 @@ for wanted in libqt6core6 libqt6gui6 libqt6widgets6 fonts-liberation2; do
 done
 for name in $names; do
   case $name in *-dev) fail "the package depends on the development package $name" ;; esac
-  dpkg-query -W "$name" >/dev/null 2>&1 || fail "the package depends on $name, which is not installed here"
+  dpkg-query -W "$name" >/dev/null 2>&1 || fail "the package depends on $name, which is not installed ${sysroot:-here}"
 done
 
 # 3. Its files.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 [ -x "$root/usr/bin/optica" ] || fail "no executable usr/bin/optica in the package"
+file -b "$root/usr/bin/optica" | grep -q "^ELF 64-bit LSB .*, $machine," ||
+  fail "usr/bin/optica is not a 64-bit $machine program: $(file -b "$root/usr/bin/optica")"
 cmp -s "$root/usr/share/applications/optica.desktop" "$top/packaging/optica.desktop" ||
   fail "usr/share/applications/optica.desktop is missing or differs from packaging/optica.desktop"
 # The AppStream metadata beside the menu entry: valid with the installed tree (its
@@ -88,8 +106,20 @@ owner_of() {  # the package holding file $1, under /lib or /usr/lib (merged /usr
   done
   return 1
 }
+# Where the dynamic loader finds a library: ldd here; in the arm64 sysroot, its
+# library folders (the program sets no run path).
+find_lib() {
+  if [ -z "$sysroot" ]; then
+    ldd "$root/usr/bin/optica" | awk -v l="$1" '$1 == l && $2 == "=>" {print $3}'
+    return
+  fi
+  local dir
+  for dir in lib/aarch64-linux-gnu usr/lib/aarch64-linux-gnu; do
+    [ -e "$sysroot/$dir/$1" ] && { echo "$sysroot/$dir/$1"; return; }
+  done
+}
 while read -r lib; do
-  path=$(ldd "$root/usr/bin/optica" | awk -v l="$lib" '$1 == l && $2 == "=>" {print $3}')
+  path=$(find_lib "$lib")
   if [ -z "$path" ] || [ "$path" = not ]; then fail "the installed program cannot find $lib"; fi
   owner=$(owner_of "$path" || true)
   [ -n "$owner" ] || fail "$lib ($path) belongs to no Debian package"
@@ -98,13 +128,19 @@ done < <(objdump -p "$root/usr/bin/optica" | awk '$1 == "NEEDED" {print $2}')
 
 # 4. Install and start it once.
 program=$root/usr/bin/optica
-if [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
+run=("$program")
+waits=150  # fifths of a second for the launcher to come up
+if [ -n "$sysroot" ]; then
+  run=("$top/scripts/arm64-run.sh" "$sysroot" "$program")
+  waits=600  # emulated: several times slower, more so on a loaded machine
+fi
+if [ -z "$sysroot" ] && [ "${CI:-}" = true ] && [ "$(id -u)" -eq 0 ]; then
   if dpkg-query -W -f='${Status}' optica 2>/dev/null | grep -q 'install ok installed'; then
     fail "optica is already installed on this system; not replacing it"
   fi
   dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log" >&2; fail "dpkg -i failed"; }
   installed=yes
-  program=/usr/bin/optica
+  run=(/usr/bin/optica)
   note "installed into the system (CI)"
 fi
 
@@ -114,12 +150,12 @@ start_x --auth --size 1024x768x24 || fail "no X session"
 
 # The launcher comes up with its title and its icon.
 cd "$work"
-"$program" >"$work/optica.log" 2>&1 &
+XDG_CACHE_HOME=$work/cache "${run[@]}" >"$work/optica.log" 2>&1 &
 app=$!
 track "$app"
 # (Polled: xdotool's own --sync search can miss a window that is renamed after mapping.)
 window=""
-for _ in $(seq 150); do
+for _ in $(seq "$waits"); do
   window=$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1) || true
   [ -n "$window" ] && break
   running "$app" || break
@@ -127,7 +163,7 @@ for _ in $(seq 150); do
 done
 if [ -z "$window" ]; then
   cat "$work/optica.log" >&2
-  fail "no visible window titled '$title' within 30 s"
+  fail "no visible window titled '$title' within $((waits / 5)) s"
 fi
 [ "$(xdotool getwindowname "$window")" = "$title" ] || fail "the window is titled '$(xdotool getwindowname "$window")'"
 note "the installed program shows its launcher (window $window)"
@@ -155,7 +191,7 @@ differing=$(compare -metric AE -fuzz 3% "$work/icon.pam" "$top/resources/icons/o
 
 # Closing it through the window manager ends the program. The first request may come
 # before the window is ready for it, so it is repeated.
-for _ in $(seq 15); do
+for _ in $(seq $((waits / 10))); do
   running "$app" || break
   wmctrl -i -c "$window" 2>/dev/null || true
   sleep 1
