@@ -6,7 +6,7 @@
 #   scripts/setup.sh test   that, plus what the tests, fuzzing and packaging need
 set -euo pipefail
 
-run_pkgs=(g++ cmake make qt6-base-dev fonts-liberation2 xvfb openbox
+run_pkgs=(g++ cmake make qt6-base-dev qt6-wayland fonts-liberation2 xvfb openbox
           x11vnc websockify novnc xauth x11-utils iproute2)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps
            imagemagick clang-14 libclang-rt-14-dev desktop-file-utils dpkg-dev file
@@ -15,6 +15,8 @@ test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-app
 test_pkgs+=(appstream)
 # The accessibility bus and a real screen-reader client for the e2e tests.
 test_pkgs+=(at-spi2-core python3-pyatspi dbus-daemon dbus-bin)
+# A Wayland compositor for the Wayland test; the package's checks (lintian, man).
+test_pkgs+=(weston lintian man-db)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;

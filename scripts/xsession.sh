@@ -39,6 +39,9 @@ start_x() {
   read -r -t 20 n <"$fifo" || true
   [ -n "$n" ] || { echo "Xvfb did not start" >&2; cat "$x_work/xvfb.log" >&2; return 1; }
   export DISPLAY=":$n"
+  # Qt prefers a Wayland session named in the environment (a test run from a
+  # Wayland desktop) to the X server it is given.
+  unset WAYLAND_DISPLAY
   # A loaded machine can take seconds before the server answers.
   for _ in $(seq 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
   xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on :$n" >&2; return 1; }
