@@ -49,7 +49,7 @@ drag_path() {
   local x y path=()
   for x in $(seq 492 -10 202); do path+=(mousemove $(($1 + x)) $(($2 + 83)) sleep 0.03); done
   for y in 73 63 53 43; do path+=(mousemove $(($1 + 202)) $(($2 + y)) sleep 0.03); done
-  echo "mousemove $(($1 + 502)) $(($2 + 120)) mousedown 1 ${path[*]} mouseup 1"
+  echo "mousemove $(($1 + 502)) $(($2 + 120)) sleep 0.2 mousedown 1 ${path[*]} mouseup 1"
 }
 # A quarter-wave plate at 45 degrees on light along x: Ex, Ey, phase, retarder
 # axis and retardation typed into their boxes, then "Solo Retardador".
@@ -57,13 +57,15 @@ elips_run() {
   local field
   for field in "84 42 1" "84 66 0" "84 90 0" "404 74 45" "404 50 90"; do
     set -- $1 $2 $field
-    xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1 key ctrl+a type "$5"
+    xdotool mousemove $(($1 + $3)) $(($2 + $4)) sleep 0.2 click 1 key ctrl+a type "$5"
   done
-  xdotool mousemove $(($1 + 408)) $(($2 + 116)) click 1
+  xdotool mousemove $(($1 + 408)) $(($2 + 116)) sleep 0.2 click 1
 }
 # The root coordinates of an X window's client area.
 corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
-click() { xdotool mousemove $(($1 + $3)) $(($2 + $4)) click 1; }
+# The pointer goes there first and clicks a moment later: weston and the client
+# see it enter the window before the button.
+click() { xdotool mousemove $(($1 + $3)) $(($2 + $4)) sleep 0.2 click 1; }
 
 start_x
 for _ in $(seq 100); do
@@ -80,7 +82,9 @@ ppl=$(wait_window "^$ppl_title\$") || fail "X11: no launcher"
 sleep 0.3
 [ "$(geometry "$ppl")" = 427x273 ] || fail "X11: launcher client area $(geometry "$ppl")"
 import -window "$ppl" "$shots/x11-ppl.png"
-xdotool mousemove --window "$ppl" 80 56 click 1 mousemove 0 0
+read -r px py < <(corner "$ppl")
+click "$px" "$py" 80 56
+xdotool mousemove 0 0
 lens=$(wait_window "^$lens_title\$") || fail "X11: no lens window"
 sleep 0.3
 [ "$(geometry "$lens")" = 787x334 ] || fail "X11: lens client area $(geometry "$lens")"
@@ -91,7 +95,8 @@ sleep 0.3
 import -window "$lens" "$shots/x11-lens.png"
 click "$lx" "$ly" 648 268
 wait_gone "^$lens_title\$" || fail "X11: Regresa did not hide the lens window"
-xdotool mousemove --window "$ppl" 208 56 click 1 mousemove 0 0
+click "$px" "$py" 208 56
+xdotool mousemove 0 0
 elips=$(wait_window "^$elips_title\$") || fail "X11: no ellipsometer"
 sleep 0.3
 [ "$(geometry "$elips")" = 658x565 ] || fail "X11: ellipsometer client area $(geometry "$elips")"
@@ -103,7 +108,7 @@ sleep 0.3
 import -window "$elips" "$shots/x11-elips.png"
 click "$ex" "$ey" 329 212
 wait_gone "^$elips_title\$" || fail "X11: Regresa did not hide the ellipsometer"
-xdotool mousemove --window "$ppl" 364 224 click 1
+click "$px" "$py" 364 224
 ends_well $app "X11: Fin"
 
 # 2. Weston in that X server, with no XWayland: the program can only be a Wayland client.
