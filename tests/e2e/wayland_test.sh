@@ -31,7 +31,10 @@ ends_well() {
   kill -0 "$1" 2>/dev/null && fail "$2 did not end the program"
   local status=0
   wait "$1" || status=$?
-  [ $status -eq 0 ] || fail "$2 ended the program with status $status"
+  if [ $status -ne 0 ]; then
+    [ -z "${3:-}" ] || grep -Ev '^\[ *[0-9]+\.[0-9]+\] ' "$3" >"$shots/$(basename "$3").rest"; tail -n 40 "$shots/$(basename "$3").rest" >&2
+    fail "$2 ended the program with status $status"
+  fi
 }
 same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 crop() { convert "$1" -crop "$2" +repage "$3"; }
@@ -109,7 +112,7 @@ import -window "$elips" "$shots/x11-elips.png"
 click "$ex" "$ey" 329 212
 wait_gone "^$elips_title\$" || fail "X11: Regresa did not hide the ellipsometer"
 click "$px" "$py" 364 224
-ends_well $app "X11: Fin"
+ends_well $app "X11: Fin" "$x_work/x11.log"
 
 # 2. Weston in that X server, with no XWayland: the program can only be a Wayland client.
 export XDG_RUNTIME_DIR=$x_work/runtime
@@ -153,8 +156,9 @@ locate() {
 read -r wx wy < <(corner "$wid")
 away() { xdotool mousemove $((wx + 1099)) $((wy + 899)); sleep 0.3; }
 
+# (Under LeakSanitizer: no table of the suppressed system-library leaks at exit.)
 env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=optica-wayland WAYLAND_DEBUG=1 \
-  "$optica" >"$x_work/wayland.out" 2>"$x_work/wayland.err" &
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$optica" >"$x_work/wayland.out" 2>"$x_work/wayland.err" &
 app=$!
 track $app
 away
@@ -189,7 +193,7 @@ note "lens window opened again at $lx2,$ly2 (left at $lx,$ly)"
 click "$lx2" "$ly2" 648 268
 away
 click "$px" "$py" 364 224
-ends_well $app "Wayland: Fin"
+ends_well $app "Wayland: Fin" "$x_work/wayland.err"
 
 # 3. What the Wayland run showed and said.
 lens_readouts "$shots/x11-lens.png" "$x_work/x11-lens-part.png"
