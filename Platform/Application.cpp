@@ -13,10 +13,69 @@
 #include <QMessageBox>
 #include <QtGlobal>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace Platform {
 
 namespace {
 TApplication* instance = nullptr;
+
+struct THeldMessage {
+    QtMsgType type;
+    std::string file, function, category;
+    int line;
+    QString text;
+};
+QtMessageHandler passOn = nullptr;
+std::vector<THeldMessage> held;
+
+void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg) {
+        // Qt gives up only when no platform plugin could be opened; what it
+        // said on the way (plugins tried, displays refused) is not the news.
+        const std::string line = TPlatformStart::NoDisplayLine() + "\n";
+        std::fputs(line.c_str(), stderr);
+        std::fflush(stderr);
+        // Half a QApplication exists: no destructors, no atexit handlers.
+        std::_Exit(1);
+    }
+    held.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+                    context.category ? context.category : "", context.line, text});
+}
+} // namespace
+
+TPlatformStart::TPlatformStart() { passOn = qInstallMessageHandler(HoldMessage); }
+
+TPlatformStart::~TPlatformStart()
+{
+    qInstallMessageHandler(passOn);
+    for (const THeldMessage& m : held) {
+        const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(), m.category.c_str());
+        if (passOn)
+            passOn(m.type, context, m.text);
+        else
+            qt_message_output(m.type, context, m.text);
+    }
+    held.clear();
+}
+
+std::string TPlatformStart::NoDisplayLine()
+{
+    std::string found;
+    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (!value && std::string(name) == "QT_QPA_PLATFORM")
+            continue; // asked for nothing: Qt tried every platform it has
+        found += found.empty() ? "" : ", ";
+        found += value ? std::string(name) + "=" + value : std::string(name) + " not set";
+    }
+    std::string line =
+        "optica: no display could be opened (" + found + "); start optica from a desktop session";
+    if (std::getenv("QT_QPA_PLATFORM"))
+        line += " with QT_QPA_PLATFORM unset or its Qt plugin installed";
+    return line + ", or use it from a web browser: scripts/run.sh serves it there";
 }
 
 TApplication::TApplication()

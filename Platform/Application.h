@@ -80,4 +80,21 @@ private:
     bool reporting_ = false;
 };
 
+// Around the construction of the QApplication, where Qt opens its platform (the
+// display). Qt's messages meanwhile are held and passed on once it is open, so a
+// display that works prints what it printed before. When none can be opened (no
+// display that answers, or QT_QPA_PLATFORM names a plugin that is not there) Qt
+// would abort with advice to reinstall; instead one line of ours names the
+// variables found and what to do, and the process ends with status 1.
+class TPlatformStart {
+public:
+    TPlatformStart();
+    ~TPlatformStart();
+    TPlatformStart(const TPlatformStart&) = delete;
+    TPlatformStart& operator=(const TPlatformStart&) = delete;
+
+    // That line, from the present environment (without the newline).
+    static std::string NoDisplayLine();
+};
+
 } // namespace Platform

@@ -271,7 +271,8 @@ void TForm::Show()
         shownOnce_ = true;
         if (const QScreen* screen = QGuiApplication::primaryScreen()) {
             const QRect g = screen->geometry();
-            move(g.x() + (g.width() - designed_.width()) / 2, g.y() + (g.height() - designed_.height()) / 2);
+            setGeometry(QRect(QPoint(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2),
+                              size()));
         }
     }
     show();

@@ -70,8 +70,10 @@ public:
     QSize DesignedSize() const { return designed_; }
     QColor FaceColor() const;
 
-    // Show: centred on the primary screen the first time, where it was left
-    // afterwards; a visible window comes to the front.
+    // Show: the client area centred on the primary screen the first time
+    // (the frame round it differs from one window manager to another), where
+    // it was left afterwards; a visible window comes to the front. A Wayland
+    // compositor places windows itself.
     void Show();
     // Close: runs the close handler; the main window ends the program, the
     // others are hidden with all their state.

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <exception>
+#include <optional>
 
 void CreateForms(Platform::TApplication& app)
 {
@@ -22,7 +23,11 @@ void CreateForms(Platform::TApplication& app)
 
 int OpticaMain(int argc, char** argv)
 {
-    QApplication qt(argc, argv);
+    std::optional<QApplication> qt;
+    {
+        const Platform::TPlatformStart start;
+        qt.emplace(argc, argv);
+    }
     try {
         Platform::TApplication app;
         app.SetIcon(":/icons/optica.png");

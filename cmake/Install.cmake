@@ -31,14 +31,32 @@ foreach(size 16 32 48 64 128)
 endforeach()
 install(FILES ${_optica_icons}/optica.png DESTINATION ${_optica_theme}/256x256/apps)
 
+# The manual page (the program speaks Spanish, so its one page is Spanish and is
+# the default one), the Debian changelog and the DEP-5 copyright file. Debian
+# wants the first two compressed with gzip -9n (no name, no time stamp).
+set(_optica_doc ${CMAKE_INSTALL_DATADIR}/doc/optica)
+foreach(gz optica.1 changelog)
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/packaging/${gz}.gz
+                     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/packaging
+                     COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/${gz} > ${CMAKE_BINARY_DIR}/packaging/${gz}.gz
+                     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/${gz} VERBATIM)
+endforeach()
+add_custom_target(optica_docs ALL DEPENDS ${CMAKE_BINARY_DIR}/packaging/optica.1.gz
+                                          ${CMAKE_BINARY_DIR}/packaging/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/optica.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/changelog.gz ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${_optica_doc})
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME optica)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "optica developers <optica@localhost>")
+set(CPACK_PACKAGE_CONTACT "The optica developers <optica@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Simulador de experimentos de óptica: lente delgada y elipsómetro")
-set(CPACK_PACKAGE_DESCRIPTION "Programa de enseñanza con dos experimentos: un banco de lente delgada, \
-en el que se arrastra la punta del objeto y se ven la imagen y los rayos, y un elipsómetro que \
-calcula la polarización de la luz tras un polarizador y una placa retardadora y anima el campo.")
+# One line of the control file each, within 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION "Programa de enseñanza con dos experimentos: un banco de lente delgada, en el
+que se arrastra la punta del objeto y se ven la imagen y los rayos, y un
+elipsómetro que calcula la polarización de la luz tras un polarizador y una
+placa retardadora y anima el campo.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -50,6 +68,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # the layouts are measured in, so those two are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6gui6 (>= 6.4), fonts-liberation2")
+# Qt's Wayland platform plugin: without it a Wayland session runs the program
+# through XWayland, and Qt says so on the terminal.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 # The arm64 package: dpkg-shlibdeps reads the libraries of the sysroot and the
 # dpkg database that scripts/setup.sh keeps beside it, never this machine's.
 if(CMAKE_CROSSCOMPILING AND OPTICA_SYSROOT)

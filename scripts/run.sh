@@ -18,4 +18,25 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "optica: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); serving the program to a web browser on this machine instead"
   exec "$top/scripts/serve-browser.sh" "$build/Test/optica"
 fi
-exec "$build/Test/optica"
+# A display that is named but does not answer (a stale variable in an SSH
+# session): the program says so in one line and ends with status 1. That line
+# is caught here, and the program is served to a browser instead.
+said=$(mktemp "${TMPDIR:-/tmp}/optica-run.XXXXXXXX")
+trap 'rm -f "$said"' EXIT
+catch_no_display() {
+  local line
+  while IFS= read -r line; do
+    case $line in
+      "optica: no display could be opened"*) printf '%s\n' "$line" >"$said" ;;
+      *) printf '%s\n' "$line" >&2 ;;
+    esac
+  done
+}
+status=0
+{ "$build/Test/optica" 2>&1 1>&3 3>&- | catch_no_display; } 3>&1 || status=$?
+if [ "$status" -eq 1 ] && [ -s "$said" ]; then
+  found=$(sed 's/^[^(]*(\([^)]*\)).*/\1/' "$said")
+  echo "optica: the display does not answer ($found); serving the program to a web browser on this machine instead"
+  exec "$top/scripts/serve-browser.sh" "$build/Test/optica"
+fi
+exit "$status"

@@ -11,7 +11,7 @@
 # looks there too).
 set -euo pipefail
 
-run_pkgs=(g++ cmake make qt6-base-dev fonts-liberation2 xvfb openbox
+run_pkgs=(g++ cmake make qt6-base-dev qt6-wayland fonts-liberation2 xvfb openbox
           x11vnc websockify novnc xauth x11-utils iproute2)
 # GNU MPFR: the extended arithmetic where long double is not the x87 format.
 run_pkgs+=(libmpfr-dev)
@@ -128,6 +128,8 @@ EOF_CONF
   echo "$wanted_list" >"$dir/made"
   echo "optica: arm64 sysroot ready: $(du -sh "$root" | cut -f1) in $root"
 }
+# A Wayland compositor for the Wayland test; the package's checks (lintian, man).
+test_pkgs+=(weston lintian man-db)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;

@@ -75,6 +75,8 @@ start_x() {
   read -r -t 20 n <"$fifo" || true
   [ -n "$n" ] || { echo "Xvfb did not start: $(tail -n 3 "$x_work/xvfb.log")" >&2; return 1; }
   export DISPLAY=":$n"
+  # Qt prefers a Wayland session named in the environment (a test run from a
+  # Wayland desktop) to the X server it is given.
   unset WAYLAND_DISPLAY
   [ -z "$auth" ] || echo "add $DISPLAY MIT-MAGIC-COOKIE-1 $cookie" | xauth -q -f "$XAUTHORITY" source -
   # A loaded machine can take seconds before the server answers.

@@ -17,6 +17,9 @@ track $app
 
 ppl=$(wait_window '^Simulación de experimentos    ZOLT  1999$') || fail "no launcher window with the exact title"
 [ "$(geometry "$ppl")" = 427x273 ] || fail "launcher client size $(geometry "$ppl"), not 427x273"
+# Its client area centred on the 1280 x 1024 screen, whatever frame openbox puts round it.
+client_at=$(xwininfo -id "$ppl" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x "," y}')
+[ "$client_at" = 426,375 ] || fail "launcher client area at $client_at, not centred at 426,375"
 [ -z "$(xdotool search --onlyvisible --name '^Lens$')" ] || fail "the lens window is visible at start"
 
 # The first picture opens the lens window.

@@ -31,7 +31,8 @@ if [ $# -eq 2 ]; then
   [ -f "$DPKG_ADMINDIR/status" ] || fail "no dpkg database beside $sysroot (scripts/setup.sh sysroot)"
 fi
 [ -f "$build/CPackConfig.cmake" ] || fail "$build has no CPackConfig.cmake (configure it with cmake first)"
-for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth xdpyinfo xdotool wmctrl xprop appstreamcli; do
+for tool in cpack dpkg-deb objdump identify compare python3 Xvfb openbox xauth xdpyinfo xdotool wmctrl xprop appstreamcli \
+  lintian man; do
   command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh test)"
 done
 
@@ -64,6 +65,17 @@ for name in $names; do
   dpkg-query -W "$name" >/dev/null 2>&1 || fail "the package depends on $name, which is not installed ${sysroot:-here}"
 done
 
+# 2b. What Debian checks of a package: no error and no warning, pedantic tags
+#     shown too. No tag is overridden.
+lintian --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 ||
+  { cat "$work/lintian.log" >&2; fail "lintian found errors or warnings"; }
+grep -E '^[EW]: ' "$work/lintian.log" >&2 && fail "lintian reported the tags above"
+note "lintian --pedantic: no error, no warning"
+recommends=$(dpkg-deb -f "$deb" Recommends)
+[[ $recommends == *qt6-wayland* ]] || fail "the package does not recommend qt6-wayland (Recommends: $recommends)"
+maintainer=$(dpkg-deb -f "$deb" Maintainer)
+[ "$maintainer" = "The optica developers <optica@example.org>" ] || fail "Maintainer: $maintainer"
+
 # 3. Its files.
 root=$work/root
 dpkg-deb -x "$deb" "$root"
@@ -88,6 +100,22 @@ cmp -s "$root/usr/share/doc/optica/guia.md" "$top/docs/guia.md" ||
   fail "usr/share/doc/optica/guia.md is missing or differs from docs/guia.md"
 for picture in $(sed -n 's/.*](\(guia\/[^)]*\.png\)).*/\1/p' "$top/docs/guia.md"); do
   cmp -s "$root/usr/share/doc/optica/$picture" "$top/docs/$picture" || fail "usr/share/doc/optica/$picture is missing"
+done
+# The licence (DEP-5), the changelog and the Spanish manual page with every key of
+# the README's keyboard table; man renders the page without a warning.
+doc=$root/usr/share/doc/optica
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "usr/share/doc/optica/copyright is not a machine-readable (DEP-5) copyright file"
+grep -qx 'License: GPL-3+' "$doc/copyright" || fail "the copyright file names no GPL-3+ licence"
+zcat "$doc/changelog.gz" | head -n 1 | grep -q "^optica ($(dpkg-deb -f "$deb" Version)) " ||
+  fail "usr/share/doc/optica/changelog.gz does not begin with this version"
+manpage=$root/usr/share/man/man1/optica.1.gz
+[ -f "$manpage" ] || fail "no manual page usr/share/man/man1/optica.1.gz"
+LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$manpage" >"$work/man.txt" 2>"$work/man.err" ||
+  fail "man could not render the manual page"
+[ ! -s "$work/man.err" ] || { cat "$work/man.err" >&2; fail "man warned about the manual page"; }
+for key in NOMBRE SINOPSIS TECLADO Alt+L Alt+E Alt+F Alt+R Tab Intro Espacio Mayús ← → ↑ ↓ «Reset Datos» «Regresa» «Fin»; do
+  grep -qF -- "$key" "$work/man.txt" || fail "the manual page does not mention $key"
 done
 theme=$root/usr/share/icons/hicolor
 grep -q '<svg' "$theme/scalable/apps/optica.svg" 2>/dev/null || fail "no scalable/apps/optica.svg icon"

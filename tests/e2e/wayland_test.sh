@@ -1,0 +1,233 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# SPDX-FileCopyrightText: 2026 The optica developers
+# The program as a native Wayland client on weston (its X11 backend, in a private
+# Xvfb, so that xdotool's input reaches it), against the same steps on X11: the
+# launcher, a drag on the lens bench, "Solo Retardador" on the ellipsometer and
+# "Fin". Its error output must be empty (the protocol trace aside), the three
+# titles whole, the client areas the X11 ones pixel for pixel, the readouts the
+# same, and the exit status 0.
+#   wayland_test.sh PATH_TO_OPTICA [DIR_FOR_SCREENSHOTS]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+optica=$1
+source "$here/../../scripts/xsession.sh"
+shots=${2:-$x_work}
+mkdir -p "$shots"
+fail() { echo "wayland_test: FAIL: $*" >&2; exit 1; }
+note() { echo "wayland_test: $*"; }
+
+ppl_title='Simulación de experimentos    ZOLT  1999'
+lens_title='Lens'
+elips_title='Simulación de Elipsómetro     ZOLT Ver. 2002'
+# Parts of each window that find it on the screen: the launcher's pictures, the
+# top of the bench, the ellipsometer's "Stokes" boxes (no edit box: its cursor blinks).
+ppl_part=427x110+0+0
+lens_part=787x160+0+0
+elips_part=630x105+20+136
+
+ends_well() {
+  for _ in $(seq 50); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$1" 2>/dev/null && fail "$2 did not end the program"
+  local status=0
+  wait "$1" || status=$?
+  if [ $status -ne 0 ]; then
+    [ -z "${3:-}" ] || grep -Ev '^\[ *[0-9]+\.[0-9]+\] ' "$3" >"$shots/$(basename "$3").rest"; tail -n 40 "$shots/$(basename "$3").rest" >&2
+    fail "$2 ended the program with status $status"
+  fi
+}
+same() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+crop() { convert "$1" -crop "$2" +repage "$3"; }
+# The lens bench and its readouts; the ellipsometer's three readout boxes.
+lens_readouts() {
+  convert "$1" \( +clone -crop 787x160+0+0 \) \( -clone 0 -crop 460x174+0+160 \) -delete 0 -append +repage "$2"
+}
+elips_readouts() {
+  convert "$1" \( +clone -crop 153x105+496+24 \) \( -clone 0 -crop 97x105+32+136 \) \
+    \( -clone 0 -crop 105x105+528+136 \) -delete 0 +append +repage "$2"
+}
+# The drag: pressed 100 pixels right of the lens, below the hint bars, then the
+# object tip moved to 200 left of the lens and 40 above the axis.
+drag_path() {
+  local x y path=()
+  for x in $(seq 492 -10 202); do path+=(mousemove $(($1 + x)) $(($2 + 83)) sleep 0.03); done
+  for y in 73 63 53 43; do path+=(mousemove $(($1 + 202)) $(($2 + y)) sleep 0.03); done
+  echo "mousemove $(($1 + 502)) $(($2 + 120)) sleep 0.2 mousedown 1 ${path[*]} mouseup 1"
+}
+# A quarter-wave plate at 45 degrees on light along x: Ex, Ey, phase, retarder
+# axis and retardation typed into their boxes, then "Solo Retardador".
+elips_run() {
+  local field
+  for field in "84 42 1" "84 66 0" "84 90 0" "404 74 45" "404 50 90"; do
+    set -- $1 $2 $field
+    xdotool mousemove $(($1 + $3)) $(($2 + $4)) sleep 0.2 click 1 key ctrl+a type "$5"
+  done
+  xdotool mousemove $(($1 + 408)) $(($2 + 116)) sleep 0.2 click 1
+}
+# The root coordinates of an X window's client area.
+corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
+# The pointer goes there first and clicks a moment later: weston and the client
+# see it enter the window before the button.
+click() { xdotool mousemove $(($1 + $3)) $(($2 + $4)) sleep 0.2 click 1; }
+
+start_x
+for _ in $(seq 100); do
+  [[ $(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null) == *"window id"* ]] && break
+  sleep 0.1
+done
+xdotool mousemove 0 0
+
+# 1. X11: the reference, each window read by its own X window.
+"$optica" >"$x_work/x11.log" 2>&1 &
+app=$!
+track $app
+ppl=$(wait_window "^$ppl_title\$") || fail "X11: no launcher"
+sleep 0.3
+[ "$(geometry "$ppl")" = 427x273 ] || fail "X11: launcher client area $(geometry "$ppl")"
+import -window "$ppl" "$shots/x11-ppl.png"
+read -r px py < <(corner "$ppl")
+click "$px" "$py" 80 56
+xdotool mousemove 0 0
+lens=$(wait_window "^$lens_title\$") || fail "X11: no lens window"
+sleep 0.3
+[ "$(geometry "$lens")" = 787x334 ] || fail "X11: lens client area $(geometry "$lens")"
+import -window "$lens" "$shots/x11-lens-fresh.png"
+read -r lx ly < <(corner "$lens")
+xdotool $(drag_path "$lx" "$ly") mousemove 0 0
+sleep 0.3
+import -window "$lens" "$shots/x11-lens.png"
+click "$lx" "$ly" 648 268
+wait_gone "^$lens_title\$" || fail "X11: Regresa did not hide the lens window"
+click "$px" "$py" 208 56
+xdotool mousemove 0 0
+elips=$(wait_window "^$elips_title\$") || fail "X11: no ellipsometer"
+sleep 0.3
+[ "$(geometry "$elips")" = 658x565 ] || fail "X11: ellipsometer client area $(geometry "$elips")"
+import -window "$elips" "$shots/x11-elips-fresh.png"
+read -r ex ey < <(corner "$elips")
+elips_run "$ex" "$ey"
+xdotool mousemove 0 0
+sleep 0.3
+import -window "$elips" "$shots/x11-elips.png"
+click "$ex" "$ey" 329 212
+wait_gone "^$elips_title\$" || fail "X11: Regresa did not hide the ellipsometer"
+click "$px" "$py" 364 224
+ends_well $app "X11: Fin" "$x_work/x11.log"
+
+# 2. Weston in that X server, with no XWayland: the program can only be a Wayland client.
+export XDG_RUNTIME_DIR=$x_work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+cat >"$x_work/weston.ini" <<'EOF'
+[core]
+idle-time=0
+[shell]
+panel-position=none
+background-color=0xff204060
+locking=false
+EOF
+weston --backend=x11-backend.so --use-pixman --width=1100 --height=900 --socket=optica-wayland \
+  --config="$x_work/weston.ini" >"$x_work/weston.log" 2>&1 &
+track $!
+for _ in $(seq 200); do
+  [ -S "$XDG_RUNTIME_DIR/optica-wayland" ] && grep -q 'x11 output .*window id' "$x_work/weston.log" && break
+  sleep 0.1
+done
+wid=$(sed -n 's/.*x11 output .*window id \([0-9]*\).*/\1/p' "$x_work/weston.log")
+[ -n "$wid" ] || { cat "$x_work/weston.log" >&2; fail "weston did not start"; }
+sleep 1
+
+# Weston's output, and where a window's part is on it (root coordinates of the
+# corner of its client area).
+screen() { import -window "$wid" "$1"; }
+locate() {
+  local name=$1 ref=$2 part=$3 at=""
+  for _ in $(seq 25); do
+    screen "$x_work/screen.png"
+    at=$(python3 "$here/find_image.py" "$x_work/screen.png" "$ref" "$part" 2>/dev/null) && break
+    sleep 0.2
+  done
+  [ -n "$at" ] || { cp "$x_work/screen.png" "$shots/wayland-screen.png"; fail "Wayland: the $name is not on the screen as on X11 ($shots/wayland-screen.png)"; }
+  read -r at_x at_y <<<"$at"
+  echo "$((wx + at_x)) $((wy + at_y))"
+}
+# Weston draws its pointer on its output: parked at the output's last pixel, which
+# no window covers (weston places a window wholly inside the output), only the
+# tip of the arrow shows.
+read -r wx wy < <(corner "$wid")
+away() { xdotool mousemove $((wx + 1099)) $((wy + 899)); sleep 0.3; }
+
+# (Under LeakSanitizer: no table of the suppressed system-library leaks at exit.)
+env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=optica-wayland WAYLAND_DEBUG=1 \
+  LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$optica" >"$x_work/wayland.out" 2>"$x_work/wayland.err" &
+app=$!
+track $app
+away
+read -r px py < <(locate launcher "$shots/x11-ppl.png" $ppl_part)
+note "launcher at $px,$py on weston"
+click "$px" "$py" 80 56
+away
+read -r lx ly < <(locate "lens window" "$shots/x11-lens-fresh.png" $lens_part)
+note "lens window at $lx,$ly"
+xdotool $(drag_path "$lx" "$ly")
+away
+screen "$x_work/screen.png"
+crop "$x_work/screen.png" "787x334+$((lx - wx))+$((ly - wy))" "$shots/wayland-lens.png"
+click "$lx" "$ly" 648 268
+away
+click "$px" "$py" 208 56
+away
+read -r ex ey < <(locate ellipsometer "$shots/x11-elips-fresh.png" $elips_part)
+note "ellipsometer at $ex,$ey"
+elips_run "$ex" "$ey"
+away
+screen "$x_work/screen.png"
+crop "$x_work/screen.png" "658x565+$((ex - wx))+$((ey - wy))" "$shots/wayland-elips.png"
+click "$ex" "$ey" 329 212
+away
+# The lens window again: the compositor places it anew (not checked, reported).
+click "$px" "$py" 80 56
+away
+# A show after a hide wipes the bench: it looks as it did when first opened.
+read -r lx2 ly2 < <(locate "lens window, opened again" "$shots/x11-lens-fresh.png" $lens_part)
+note "lens window opened again at $lx2,$ly2 (left at $lx,$ly)"
+click "$lx2" "$ly2" 648 268
+away
+click "$px" "$py" 364 224
+ends_well $app "Wayland: Fin" "$x_work/wayland.err"
+
+# 3. What the Wayland run showed and said.
+lens_readouts "$shots/x11-lens.png" "$x_work/x11-lens-part.png"
+lens_readouts "$shots/wayland-lens.png" "$x_work/wayland-lens-part.png"
+same "$x_work/x11-lens-part.png" "$x_work/wayland-lens-part.png" ||
+  fail "the lens bench and readouts after the drag differ from X11 ($shots)"
+elips_readouts "$shots/x11-elips.png" "$x_work/x11-elips-part.png"
+elips_readouts "$shots/wayland-elips.png" "$x_work/wayland-elips-part.png"
+same "$x_work/x11-elips-part.png" "$x_work/wayland-elips-part.png" ||
+  fail "the ellipsometer's readouts differ from X11 ($shots)"
+note "the lens and ellipsometer readouts are the X11 ones, pixel for pixel"
+
+# Nothing but the protocol trace on the error output: no word from Qt.
+other=$(grep -Ev '^\[ *[0-9]+\.[0-9]+\] ' "$x_work/wayland.err" || true)
+[ -z "$other" ] || { echo "$other" >&2; fail "the program wrote the lines above on Wayland"; }
+[ ! -s "$x_work/wayland.out" ] || fail "the program wrote on its output: $(head -3 "$x_work/wayland.out")"
+grep -q 'xdg_wm_base' "$x_work/wayland.err" || fail "no xdg-shell toplevel in the protocol trace"
+# Each title sent whole; each window's buffer its client area plus the same frame.
+for title in "$ppl_title" "$lens_title" "$elips_title"; do
+  grep -qF -- "xdg_toplevel@" "$x_work/wayland.err" &&
+    grep -qF -- ".set_title(\"$title\")" "$x_work/wayland.err" || fail "the title '$title' was never sent"
+done
+frames=""
+for window in "launcher 427 273" "lens 787 334" "ellipsometer 658 565"; do
+  set -- $window
+  # The window geometry Qt gives the compositor: the client area and Qt's own title bar.
+  geometry=$(grep -oE 'set_window_geometry\(0, 0, [0-9]+, [0-9]+\)' "$x_work/wayland.err" |
+    sed 's/.*(0, 0, \([0-9]*\), \([0-9]*\))/\1 \2/' | sort -u |
+    awk -v w="$2" -v h="$3" '$1 > w && $1 < w + 40 && $2 > h && $2 < h + 60 {print $1 - w "x" $2 - h}')
+  [ -n "$geometry" ] && [ "$(wc -l <<<"$geometry")" = 1 ] ||
+    fail "no single window geometry for the $1 round $2x$3: '$geometry'"
+  frames+="$geometry "
+done
+read -r f1 f2 f3 <<<"$frames"
+[ "$f1" = "$f2" ] && [ "$f2" = "$f3" ] || fail "the windows' frames differ ($frames): a client area is not the designed one"
+note "client areas 427x273, 787x334, 658x565 (frame $f1 round each); titles sent whole"
+echo "wayland_test: passed"
