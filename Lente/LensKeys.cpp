@@ -173,4 +173,3 @@ void TLens::CoverHints(bool covered)
     for (const char* hint : {"Shape1", "Shape2", "Shape3", "Label1", "Label2"})
         Platform::Access::SetCovered(Find<QWidget>(hint), covered);
 }
-

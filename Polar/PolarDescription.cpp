@@ -89,7 +89,8 @@ TWords Words(const TStokesVector& S, char separator)
                                        ? "de eje mayor " + slope
                                        : "cuyo eje mayor " + slope.substr(4);
         const std::string traced = ", recorrida en sentido " + sense + ".";
-        const std::string e = Number(Runtime::Tan(Runtime::Asin(Runtime::Fabs(s3) / polarized) / 2), separator);
+        const std::string e =
+            Number(Runtime::Tan(Runtime::Asin(Runtime::Fabs(s3) / polarized) / 2), separator);
         if (linear <= Noise * polarized) {
             w.State = "luz polarizada circular " + hand + ", " + intensity;
             w.Look = panel + "un círculo que " + turns;
@@ -138,8 +139,8 @@ std::string DescribeFieldPanel(const std::string& title, bool running, double Ex
         const TWords w = Words(FieldToStokes(Ex, Ey, phase), separator);
         // The animation rounds sin * 40 * amplitude to a pixel: an amplitude of
         // below 0.0125 never leaves the centre.
-        const bool drawn =
-            RoundOffset(FieldScale * Runtime::Fabs(Ex)) != 0 || RoundOffset(FieldScale * Runtime::Fabs(Ey)) != 0;
+        const bool drawn = RoundOffset(FieldScale * Runtime::Fabs(Ex)) != 0 ||
+                           RoundOffset(FieldScale * Runtime::Fabs(Ey)) != 0;
         return title + ", " + Sentences(w, drawn);
     } catch (const Runtime::EMathError&) {
         // The experiment that stored such an amplitude failed the same way.

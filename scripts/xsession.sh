@@ -56,7 +56,10 @@ start_x() {
     esac
     shift
   done
-  local args=(-displayfd 3 -screen 0 "$size" -nolisten tcp)
+  # -noreset: without it the server resets when its last client goes (the
+  # xdpyinfo probe below), and a client connecting during the reset, openbox,
+  # is refused.
+  local args=(-displayfd 3 -screen 0 "$size" -nolisten tcp -noreset)
   if [ -n "$auth" ]; then
     export XAUTHORITY=$x_work/Xauthority
     install -m 600 /dev/null "$XAUTHORITY"
