@@ -150,6 +150,27 @@ locate() {
   read -r at_x at_y <<<"$at"
   echo "$((wx + at_x)) $((wy + at_y))"
 }
+# open_window NAME REF PART X Y: clicks the launcher's button at X,Y and locates the
+# window it opens. Weston now and then takes a click on a window it has just
+# activated as the activation alone; the click is given again then (showing a
+# window already shown changes nothing).
+open_window() {
+  local name=$1 ref=$2 part=$3 at="" i
+  for i in 1 2 3; do
+    click "$px" "$py" "$4" "$5" >&2
+    away >&2
+    for _ in $(seq 15); do
+      screen "$x_work/screen.png"
+      at=$(python3 "$here/find_image.py" "$x_work/screen.png" "$ref" "$part" 2>/dev/null) && break
+      sleep 0.2
+    done
+    [ -z "$at" ] || break
+    note "the $name did not open on click $i" >&2
+  done
+  [ -n "$at" ] || { cp "$x_work/screen.png" "$shots/wayland-screen.png"; fail "Wayland: the $name is not on the screen as on X11 ($shots/wayland-screen.png)"; }
+  read -r at_x at_y <<<"$at"
+  echo "$((wx + at_x)) $((wy + at_y))"
+}
 # Weston draws its pointer on its output: parked at the output's last pixel, which
 # no window covers (weston places a window wholly inside the output), only the
 # tip of the arrow shows.
@@ -164,9 +185,7 @@ track $app
 away
 read -r px py < <(locate launcher "$shots/x11-ppl.png" $ppl_part)
 note "launcher at $px,$py on weston"
-click "$px" "$py" 80 56
-away
-read -r lx ly < <(locate "lens window" "$shots/x11-lens-fresh.png" $lens_part)
+read -r lx ly < <(open_window "lens window" "$shots/x11-lens-fresh.png" "$lens_part" 80 56)
 note "lens window at $lx,$ly"
 xdotool $(drag_path "$lx" "$ly")
 away
@@ -174,9 +193,7 @@ screen "$x_work/screen.png"
 crop "$x_work/screen.png" "787x334+$((lx - wx))+$((ly - wy))" "$shots/wayland-lens.png"
 click "$lx" "$ly" 648 268
 away
-click "$px" "$py" 208 56
-away
-read -r ex ey < <(locate ellipsometer "$shots/x11-elips-fresh.png" $elips_part)
+read -r ex ey < <(open_window ellipsometer "$shots/x11-elips-fresh.png" "$elips_part" 208 56)
 note "ellipsometer at $ex,$ey"
 elips_run "$ex" "$ey"
 away
@@ -185,10 +202,8 @@ crop "$x_work/screen.png" "658x565+$((ex - wx))+$((ey - wy))" "$shots/wayland-el
 click "$ex" "$ey" 329 212
 away
 # The lens window again: the compositor places it anew (not checked, reported).
-click "$px" "$py" 80 56
-away
 # A show after a hide wipes the bench: it looks as it did when first opened.
-read -r lx2 ly2 < <(locate "lens window, opened again" "$shots/x11-lens-fresh.png" $lens_part)
+read -r lx2 ly2 < <(open_window "lens window, opened again" "$shots/x11-lens-fresh.png" "$lens_part" 80 56)
 note "lens window opened again at $lx2,$ly2 (left at $lx,$ly)"
 click "$lx2" "$ly2" 648 268
 away
