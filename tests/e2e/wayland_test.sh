@@ -139,37 +139,36 @@ sleep 1
 # Weston's output, and where a window's part is on it (root coordinates of the
 # corner of its client area).
 screen() { import -window "$wid" "$1"; }
-locate() {
-  local name=$1 ref=$2 part=$3 at=""
-  for _ in $(seq 25); do
+# seek REF PART TRIES: prints where the part is, after up to TRIES looks.
+seek() {
+  local at
+  for _ in $(seq "$3"); do
     screen "$x_work/screen.png"
-    at=$(python3 "$here/find_image.py" "$x_work/screen.png" "$ref" "$part" 2>/dev/null) && break
+    at=$(python3 "$here/find_image.py" "$x_work/screen.png" "$1" "$2" 2>/dev/null) && { echo "$at"; return 0; }
     sleep 0.2
   done
-  [ -n "$at" ] || { cp "$x_work/screen.png" "$shots/wayland-screen.png"; fail "Wayland: the $name is not on the screen as on X11 ($shots/wayland-screen.png)"; }
-  read -r at_x at_y <<<"$at"
+  return 1
+}
+# found NAME AT: root coordinates of AT, or the test fails naming the window.
+found() {
+  [ -n "$2" ] || { cp "$x_work/screen.png" "$shots/wayland-screen.png"; fail "Wayland: the $1 is not on the screen as on X11 ($shots/wayland-screen.png)"; }
+  read -r at_x at_y <<<"$2"
   echo "$((wx + at_x)) $((wy + at_y))"
 }
+locate() { found "$1" "$(seek "$2" "$3" 25)"; }
 # open_window NAME REF PART X Y: clicks the launcher's button at X,Y and locates the
 # window it opens. Weston now and then takes a click on a window it has just
 # activated as the activation alone; the click is given again then (showing a
 # window already shown changes nothing).
 open_window() {
-  local name=$1 ref=$2 part=$3 at="" i
+  local at="" i
   for i in 1 2 3; do
     click "$px" "$py" "$4" "$5" >&2
     away >&2
-    for _ in $(seq 15); do
-      screen "$x_work/screen.png"
-      at=$(python3 "$here/find_image.py" "$x_work/screen.png" "$ref" "$part" 2>/dev/null) && break
-      sleep 0.2
-    done
-    [ -z "$at" ] || break
-    note "the $name did not open on click $i" >&2
+    at=$(seek "$2" "$3" 15) && break
+    note "the $1 did not open on click $i" >&2
   done
-  [ -n "$at" ] || { cp "$x_work/screen.png" "$shots/wayland-screen.png"; fail "Wayland: the $name is not on the screen as on X11 ($shots/wayland-screen.png)"; }
-  read -r at_x at_y <<<"$at"
-  echo "$((wx + at_x)) $((wy + at_y))"
+  found "$1" "$at"
 }
 # Weston draws its pointer on its output: parked at the output's last pixel, which
 # no window covers (weston places a window wholly inside the output), only the
