@@ -86,24 +86,26 @@ sleep 0.3
 [ "$(geometry "$ppl")" = 427x273 ] || fail "X11: launcher client area $(geometry "$ppl")"
 import -window "$ppl" "$shots/x11-ppl.png"
 read -r px py < <(corner "$ppl")
-click "$px" "$py" 80 56
-xdotool mousemove 0 0
-lens=$(wait_window "^$lens_title\$") || fail "X11: no lens window"
-sleep 0.3
-[ "$(geometry "$lens")" = 787x334 ] || fail "X11: lens client area $(geometry "$lens")"
-import -window "$lens" "$shots/x11-lens-fresh.png"
+# x11_open NAME TITLE X Y SIZE SHOT: the launcher's button at X,Y opens the window
+# of that title with that client size; SHOT is its picture as first shown.
+x11_open() {
+  local id
+  click "$px" "$py" "$3" "$4"
+  xdotool mousemove 0 0
+  id=$(wait_window "^$2\$") || fail "X11: no $1"
+  sleep 0.3
+  [ "$(geometry "$id")" = "$5" ] || fail "X11: $1 client area $(geometry "$id")"
+  import -window "$id" "$6"
+  echo "$id"
+}
+lens=$(x11_open "lens window" "$lens_title" 80 56 787x334 "$shots/x11-lens-fresh.png")
 read -r lx ly < <(corner "$lens")
 xdotool $(drag_path "$lx" "$ly") mousemove 0 0
 sleep 0.3
 import -window "$lens" "$shots/x11-lens.png"
 click "$lx" "$ly" 648 268
 wait_gone "^$lens_title\$" || fail "X11: Regresa did not hide the lens window"
-click "$px" "$py" 208 56
-xdotool mousemove 0 0
-elips=$(wait_window "^$elips_title\$") || fail "X11: no ellipsometer"
-sleep 0.3
-[ "$(geometry "$elips")" = 658x565 ] || fail "X11: ellipsometer client area $(geometry "$elips")"
-import -window "$elips" "$shots/x11-elips-fresh.png"
+elips=$(x11_open ellipsometer "$elips_title" 208 56 658x565 "$shots/x11-elips-fresh.png")
 read -r ex ey < <(corner "$elips")
 elips_run "$ex" "$ey"
 xdotool mousemove 0 0
