@@ -153,23 +153,42 @@ seek() {
 }
 # found NAME AT: root coordinates of AT, or the test fails naming the window.
 found() {
-  [ -n "$2" ] || { cp "$x_work/screen.png" "$shots/wayland-screen.png"; fail "Wayland: the $1 is not on the screen as on X11 ($shots/wayland-screen.png)"; }
+  [ -n "$2" ] || {
+    cp "$x_work/screen.png" "$shots/wayland-screen.png"
+    cp "$x_work/wayland.err" "$shots/wayland.err"
+    explain >&2
+    fail "Wayland: the $1 is not on the screen as on X11 ($shots/wayland-screen.png)"
+  }
   read -r at_x at_y <<<"$2"
   echo "$((wx + at_x)) $((wy + at_y))"
 }
+# What the program did, when a window it should show is not found: whether it is
+# still running, what it wrote besides the protocol trace, and what the trace says
+# of the pointer's buttons and the windows' titles.
+explain() {
+  kill -0 "$app" 2>/dev/null && note "the program is running" || note "the program has ended"
+  grep -Ev '^\[ *[0-9]+\.[0-9]+\] ' "$x_work/wayland.err" | tail -n 20 || true
+  note "pointer buttons received: $(grep -cE 'wl_pointer@[0-9]+\.button\(' "$x_work/wayland.err")"
+  grep -oE 'set_title\("[^"]*"\)' "$x_work/wayland.err" | sed 's/^/wayland_test: /' || true
+}
 locate() { found "$1" "$(seek "$2" "$3" 25)"; }
-# open_window NAME REF PART X Y: clicks the launcher's button at X,Y and locates the
-# window it opens. Weston now and then takes a click on a window it has just
+# open_window NAME REF PART X Y KEY: clicks the launcher's button at X,Y and locates
+# the window it opens. Weston now and then takes a click on a window it has just
 # activated as the activation alone; the click is given again then (showing a
-# window already shown changes nothing).
+# window already shown changes nothing), and last the button's accelerator KEY.
 open_window() {
   local at="" i
   for i in 1 2 3; do
-    click "$px" "$py" "$4" "$5" >&2
+    if [ $i -lt 3 ]; then
+      click "$px" "$py" "$4" "$5" >&2
+    else
+      xdotool key "$6" >&2
+    fi
     away >&2
     at=$(seek "$2" "$3" 15) && break
-    note "the $1 did not open on click $i" >&2
+    [ $i -lt 3 ] && note "the $1 did not open on click $i" >&2 || note "the $1 did not open on $6 either" >&2
   done
+  [ $i = 1 ] || [ -z "$at" ] || note "the $1 opened on try $i" >&2
   found "$1" "$at"
 }
 # Weston draws its pointer on its output: parked at the output's last pixel, which
@@ -186,7 +205,7 @@ track $app
 away
 read -r px py < <(locate launcher "$shots/x11-ppl.png" $ppl_part)
 note "launcher at $px,$py on weston"
-read -r lx ly < <(open_window "lens window" "$shots/x11-lens-fresh.png" "$lens_part" 80 56)
+read -r lx ly < <(open_window "lens window" "$shots/x11-lens-fresh.png" "$lens_part" 80 56 alt+l)
 note "lens window at $lx,$ly"
 xdotool $(drag_path "$lx" "$ly")
 away
@@ -194,7 +213,7 @@ screen "$x_work/screen.png"
 crop "$x_work/screen.png" "787x334+$((lx - wx))+$((ly - wy))" "$shots/wayland-lens.png"
 click "$lx" "$ly" 648 268
 away
-read -r ex ey < <(open_window ellipsometer "$shots/x11-elips-fresh.png" "$elips_part" 208 56)
+read -r ex ey < <(open_window ellipsometer "$shots/x11-elips-fresh.png" "$elips_part" 208 56 alt+e)
 note "ellipsometer at $ex,$ey"
 elips_run "$ex" "$ey"
 away
@@ -204,7 +223,7 @@ click "$ex" "$ey" 329 212
 away
 # The lens window again: the compositor places it anew (not checked, reported).
 # A show after a hide wipes the bench: it looks as it did when first opened.
-read -r lx2 ly2 < <(open_window "lens window, opened again" "$shots/x11-lens-fresh.png" "$lens_part" 80 56)
+read -r lx2 ly2 < <(open_window "lens window, opened again" "$shots/x11-lens-fresh.png" "$lens_part" 80 56 alt+l)
 note "lens window opened again at $lx2,$ly2 (left at $lx,$ly)"
 click "$lx2" "$ly2" 648 268
 away
