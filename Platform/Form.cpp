@@ -17,6 +17,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Platform {
@@ -329,8 +330,95 @@ void TForm::FlushSurface()
     for (const QRect& p : painted_)
         r += p;
     painted_.clear();
-    if (!r.isEmpty())
+    if (r.isEmpty())
+        return;
+    // A frame is a large rectangle and a few small pieces (the lens outline's
+    // lowest row under the bench, the captions that changed). Pieces whose
+    // bounding rectangle adds few pixels are sent as that rectangle: Qt sets
+    // up its painter, clips and composes faster for fewer rectangles than
+    // the pixels added cost to copy, and they are the surface as the screen
+    // already shows it.
+    if (r.rectCount() > 1)
+        r = Merged(r);
+    for (const TShownUnder& shown : shownUnder_)
+        if (r.intersects(shown.Rect) && ShownUnchanged(shown))
+            r -= shown.Rect;
+    if (r.rectCount() == 1)
+        update(r.boundingRect());
+    else if (!r.isEmpty())
         update(r);
+}
+
+QRegion TForm::Merged(const QRegion& region)
+{
+    std::vector<QRect> rects(region.begin(), region.end());
+    qint64 total = 0;
+    for (const QRect& r : rects)
+        total += qint64{r.width()} * r.height();
+    const qint64 slack = total / 32;
+    const auto area = [](const QRect& r) { return qint64{r.width()} * r.height(); };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const QRect both = rects[i] | rects[j];
+                if (area(both) - area(rects[i]) - area(rects[j]) <= slack) {
+                    rects[i] = both;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    QRegion result;
+    for (const QRect& r : rects)
+        result += r;
+    return result;
+}
+
+bool TForm::ShownUnchanged(const TShownUnder& shown) const
+{
+    const QWidget* child = shown.Child;
+    if (!child || !child->isVisible() || child->geometry().intersected(surface_.rect()) != shown.Rect)
+        return false;
+    const qsizetype bytes = qsizetype{shown.Rect.width()} * 4;
+    for (int y = 0; y < shown.Rect.height(); ++y)
+        if (std::memcmp(surface_.constScanLine(shown.Rect.top() + y) + qsizetype{shown.Rect.left()} * 4,
+                        shown.Pixels.constScanLine(y), static_cast<size_t>(bytes)) != 0)
+            return false;
+    return true;
+}
+
+// After a paint: the screen shows the surface as it is now wherever the paint
+// covered a child's whole rectangle; where it covered a part, what it shows
+// there is no longer known.
+void TForm::KeepShownUnderChildren(const QRegion& painted)
+{
+    std::erase_if(shownUnder_, [](const TShownUnder& s) { return !s.Child; });
+    for (QObject* object : children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || !child->isVisible() || !child->updatesEnabled())
+            continue;
+        const QRect rect = child->geometry().intersected(surface_.rect());
+        if (!painted.intersects(rect))
+            continue;
+        const auto it = std::find_if(shownUnder_.begin(), shownUnder_.end(),
+                                     [child](const TShownUnder& s) { return s.Child == child; });
+        if (!(QRegion(rect) - painted).isEmpty()) { // only part of it
+            if (it != shownUnder_.end())
+                shownUnder_.erase(it);
+            continue;
+        }
+        if (it == shownUnder_.end())
+            shownUnder_.push_back({child, rect, surface_.copy(rect)});
+        else if (it->Rect != rect || it->Pixels.size() != rect.size())
+            *it = {child, rect, surface_.copy(rect)};
+        else
+            // Into the kept image: a copy per frame and button would cost an allocation each.
+            for (int y = 0; y < rect.height(); ++y)
+                std::memcpy(it->Pixels.scanLine(y),
+                            surface_.constScanLine(rect.top() + y) + qsizetype{rect.left()} * 4,
+                            static_cast<size_t>(rect.width()) * 4);
+    }
 }
 
 void TForm::paintEvent(QPaintEvent* e)
@@ -341,11 +429,33 @@ void TForm::paintEvent(QPaintEvent* e)
     // a third longer).
     constexpr int StripRows = 64;
     QPainter painter(this);
-    for (const QRect& r : e->region())
+    const auto copy = [&](const QRect& r) {
         for (int top = r.top(); top <= r.bottom(); top += StripRows) {
             const QRect strip(r.left(), top, r.width(), std::min(StripRows, r.bottom() + 1 - top));
             painter.drawImage(strip.topLeft(), surface_, strip);
         }
+    };
+    // Qt clips the painter to the region; where that is more than one
+    // rectangle, a copy is clipped span by span. A large rectangle is copied
+    // clipped to itself (it lies inside the region), which is a plain copy;
+    // small ones (captions) go first, as they are, where setting a clip would
+    // cost more than it saves.
+    constexpr qint64 LargeArea = 64 * 64;
+    const QRegion& region = e->region();
+    const auto large = [](const QRect& r) { return qint64{r.width()} * r.height() >= LargeArea; };
+    if (region.rectCount() == 1) {
+        copy(region.boundingRect());
+    } else {
+        for (const QRect& r : region)
+            if (!large(r))
+                copy(r);
+        for (const QRect& r : region)
+            if (large(r)) {
+                painter.setClipRect(r);
+                copy(r);
+            }
+    }
+    KeepShownUnderChildren(region);
     if (onFirstPaint_)
         std::exchange(onFirstPaint_, nullptr)();
 }

@@ -11,6 +11,7 @@
 #include "Platform/Controls.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -123,6 +124,20 @@ private:
     TCanvas canvas_;
     std::vector<TGraphicControl*> graphics_;
     std::vector<QRect> painted_; // by platform paints, not yet flushed
+    // What the screen last showed of the surface under each child widget
+    // that Qt paints: where the surface there is still the same, an update
+    // of the rectangle would repaint the child (a push button lays out its
+    // caption again) to the same pixels, so a flush leaves it out.
+    struct TShownUnder {
+        QPointer<QWidget> Child;
+        QRect Rect;
+        QImage Pixels;
+    };
+    std::vector<TShownUnder> shownUnder_;
+    void KeepShownUnderChildren(const QRegion& painted);
+    bool ShownUnchanged(const TShownUnder& shown) const;
+    // The region in fewer rectangles, covering a few more pixels.
+    static QRegion Merged(const QRegion& region);
     // Not yet sized to their captions: the text layout of the first caption
     // loads the font, which a window nobody has opened does not need.
     std::vector<TLabel*> labels_;

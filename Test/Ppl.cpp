@@ -4,7 +4,9 @@
 
 #include "Lente/Lens.h"
 #include "Platform/Access.h"
+#include "Platform/Application.h"
 #include "Polar/Elips.h"
+#include "Test/Start.h"
 
 #include <QKeySequence>
 
@@ -40,8 +42,18 @@ TPpl::TPpl() : TForm(":/layouts/Ppl.json")
     setAccessibleDescription(QStringLiteral("Alt L abre el banco de lente delgada y Alt E el elipsómetro"));
 }
 
-void TPpl::sbLenteClick() { Lens->Show(); }
+// The program start builds the experiment windows after the launcher's first
+// frame; a click that comes first builds them itself.
+void TPpl::sbLenteClick()
+{
+    CreateExperimentForms(Platform::TApplication::Instance());
+    Lens->Show();
+}
 
-void TPpl::sbPolarClick() { Elips->Show(); }
+void TPpl::sbPolarClick()
+{
+    CreateExperimentForms(Platform::TApplication::Instance());
+    Elips->Show();
+}
 
 void TPpl::Button1Click() { Close(); }

@@ -8,6 +8,7 @@
 #include "Test/Ppl.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdio>
@@ -17,8 +18,15 @@
 void CreateForms(Platform::TApplication& app)
 {
     Ppl = app.CreateForm<TPpl>();
-    Lens = app.CreateForm<TLens>();
-    Elips = app.CreateForm<TElips>();
+    CreateExperimentForms(app);
+}
+
+void CreateExperimentForms(Platform::TApplication& app)
+{
+    if (!Lens)
+        Lens = app.CreateForm<TLens>();
+    if (!Elips)
+        Elips = app.CreateForm<TElips>();
 }
 
 int OpticaMain(int argc, char** argv)
@@ -31,16 +39,30 @@ int OpticaMain(int argc, char** argv)
     try {
         Platform::TApplication app;
         app.SetIcon(":/icons/optica.png");
-        CreateForms(app);
-        // For the start-up benchmark: the steady-clock time of the launcher's first frame.
-        if (qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") == 1)
-            Ppl->OnFirstPaint([] {
+        Ppl = app.CreateForm<TPpl>();
+        // The experiment windows take longer to build than the launcher to
+        // show (their edit boxes and group boxes load their font): they are
+        // built once the launcher's first frame is on the screen, and at the
+        // latest when a launcher button asks for one of them.
+        const bool report = qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") == 1;
+        Ppl->OnFirstPaint([&app, report] {
+            // For the start-up benchmark: the steady-clock time of the launcher's first frame.
+            if (report) {
                 const auto now = std::chrono::steady_clock::now().time_since_epoch();
                 std::printf("first-paint %lld\n",
                             static_cast<long long>(
                                 std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
                 std::fflush(stdout);
+            }
+            QTimer::singleShot(0, Ppl, [&app] {
+                try {
+                    CreateExperimentForms(app);
+                } catch (const std::exception& e) {
+                    std::fprintf(stderr, "optica: %s\n", e.what());
+                    QCoreApplication::exit(1);
+                }
             });
+        });
         return app.Run();
     } catch (const std::exception& e) {
         // A layout that cannot be built: nothing to show a window with.

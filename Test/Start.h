@@ -11,5 +11,8 @@ class TApplication;
 // Creates Ppl (the main window), Lens and Elips, in that order.
 void CreateForms(Platform::TApplication& app);
 
+// Creates Lens and Elips, in that order, where they are not yet there.
+void CreateExperimentForms(Platform::TApplication& app);
+
 // The whole program: application object, windows, event loop.
 int OpticaMain(int argc, char** argv);

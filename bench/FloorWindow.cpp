@@ -4,28 +4,17 @@
 // launcher does (427 x 273 client, one button). With
 // OPTICA_REPORT_FIRST_PAINT=1 it prints the monotonic time of its first
 // frame, as optica does, and keeps running until it is ended.
+#include "FirstPaint.h"
+
 #include <QApplication>
 #include <QPushButton>
 #include <QWidget>
-
-#include <chrono>
-#include <cstdio>
 
 namespace {
 
 class TFloorWindow : public QWidget {
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        if (reported_ || qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") != 1)
-            return;
-        reported_ = true;
-        const auto now = std::chrono::steady_clock::now().time_since_epoch();
-        std::printf(
-            "first-paint %lld\n",
-            static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
-        std::fflush(stdout);
-    }
+    void paintEvent(QPaintEvent*) override { Bench::ReportFirstPaint(reported_); }
 
 private:
     bool reported_ = false;

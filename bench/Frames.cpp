@@ -7,7 +7,10 @@
 //      pixel count with one 32-bit value (std::fill), and beside it a plain
 //      memset of the same bytes;
 //   2. the same move sent through Qt's event loop until the window's new
-//      content is flushed, against figure 1;
+//      content is flushed, against figure 1; and that frame less the handler
+//      against the frame of a plain Qt widget in the pattern of Qt's painting
+//      examples (a retained image, update() of the rectangle, drawImage of it
+//      in paintEvent) that takes the same move and repaints the bench;
 //   3. one Timer1Timer of a running experiment, at the designed size and at
 //      3840 x 2160, against an empty handler dispatched the same way.
 // Each benchmark times a figure and its floor in turn in every iteration, so
@@ -27,6 +30,8 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -100,11 +105,43 @@ void SendMouse(Platform::TForm* form, QEvent::Type type, QPoint p, Qt::MouseButt
     QCoreApplication::sendEvent(form->windowHandle(), &e);
 }
 
+// ---- Qt frame floor -----------------------------------------------------------
+
+// What any Qt program pays for a frame of a retained image: a move asks for
+// the repaint of one rectangle, and paintEvent copies that rectangle of the
+// image to the backing store, as Qt's Scribble example does. It paints every
+// pixel it is asked for, so Qt fills no background first (the lens window
+// does the same).
+class TFloorCanvas : public QWidget {
+public:
+    TFloorCanvas(QSize size, QRect area) : image_(size, QImage::Format_RGB32), area_(area)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_StaticContents);
+        image_.fill(Qt::white);
+        resize(size);
+    }
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override { update(area_); }
+    void paintEvent(QPaintEvent* e) override
+    {
+        QPainter painter(this);
+        const QRect r = e->rect();
+        painter.drawImage(r, image_, r);
+    }
+
+private:
+    QImage image_;
+    QRect area_;
+};
+
 // ---- lens window ------------------------------------------------------------
 
 struct TDragSetup {
     QPoint A, B;               // two object tips: every readout differs between them
-    long long BenchPixels = 0; // visible part of the bench, what each move fills
+    QRect Bench;               // its visible part, what each move fills
+    long long BenchPixels = 0; // in pixels
 };
 
 // Sizes the lens window, defines the focus with a press (the button stays
@@ -132,6 +169,7 @@ TDragSetup PrepareLens(QSize size)
     const QRect bench =
         QRect(QPoint(b.BenchX0, b.BenchY0 - b.BenchH), QPoint(b.BenchX0 + b.BenchW - 1, b.BenchY0 - 1))
             .intersected(QRect(QPoint(0, 0), size));
+    s.Bench = bench;
     s.BenchPixels = static_cast<long long>(bench.width()) * bench.height();
 
     const auto readouts = [](QPoint p) {
@@ -182,11 +220,12 @@ void WaitPainted(const TPaintCounter& counter, int before, const char* what)
     }
 }
 
-// Figures 1 and 2 at one size, each iteration timing four things in turn,
-// so that a change in the speed of the machine weighs on all four alike:
+// Figures 1 and 2 at one size, each iteration timing five things in turn,
+// so that a change in the speed of the machine weighs on all five alike:
 // the floor's fill and the memset; one FormMouseMove called directly (its
 // frame is then painted, out of the timing); a move back to the other tip
-// sent through the event loop until its frame has been painted and flushed.
+// sent through the event loop until its frame has been painted and flushed;
+// the same move sent to the Qt frame floor until its frame has been too.
 void Drag(benchmark::State& state, QSize size)
 {
     const TDragSetup s = PrepareLens(size);
@@ -195,7 +234,14 @@ void Drag(benchmark::State& state, QSize size)
     Lens->installEventFilter(&counter);
     QWindow* window = Lens->windowHandle();
     const QPoint globalB = Lens->mapToGlobal(s.B);
-    TSamples floor, memsetFloor, handler, screen;
+    TFloorCanvas qtFloor(size, s.Bench);
+    qtFloor.show();
+    Settle();
+    TPaintCounter floorCounter;
+    qtFloor.installEventFilter(&floorCounter);
+    QWindow* floorWindow = qtFloor.windowHandle();
+    const QPoint floorGlobalB = qtFloor.mapToGlobal(s.B);
+    TSamples floor, memsetFloor, handler, screen, qtFrame;
     // The handler always moves the tip to A and the event always to B, so
     // that every move changes all four readouts.
     const QPoint p = s.A, q = s.B;
@@ -223,13 +269,26 @@ void Drag(benchmark::State& state, QSize size)
             QCoreApplication::sendEvent(window, &move);
             WaitPainted(counter, before, "a move");
         });
+        // The lens holds the press, which would take the move: the floor
+        // takes it by a grab, as a widget holding its own press would.
+        qtFloor.grabMouse();
+        before = floorCounter.Paints;
+        t += qtFrame.Time([&] {
+            QMouseEvent move(QEvent::MouseMove, QPointF(q), QPointF(floorGlobalB), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(floorWindow, &move);
+            WaitPainted(floorCounter, before, "a move of the Qt frame floor");
+        });
+        qtFloor.releaseMouse();
         state.SetIterationTime(t);
     }
     Lens->removeEventFilter(&counter);
+    qtFloor.removeEventFilter(&floorCounter);
     state.counters["floor_us"] = floor.Median() * 1e6;
     state.counters["memset_us"] = memsetFloor.Median() * 1e6;
     state.counters["handler_us"] = handler.Median() * 1e6;
     state.counters["screen_us"] = screen.Median() * 1e6;
+    state.counters["qt_frame_us"] = qtFrame.Median() * 1e6;
     state.counters["pixels"] = static_cast<double>(s.BenchPixels);
 }
 
@@ -418,6 +477,13 @@ int main(int argc, char** argv)
     int benchArgc = static_cast<int>(args.size());
     benchmark::Initialize(&benchArgc, args.data());
 
+    // The offscreen platform cannot grab the mouse and says so at every grab
+    // of the Qt frame floor; the grab of the widget, all it needs, works.
+    static QtMessageHandler passOn =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& text) {
+            if (text != QLatin1String("This plugin does not support grabbing the mouse"))
+                passOn(type, context, text);
+        });
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(benchArgc, args.data());
@@ -452,13 +518,14 @@ int main(int argc, char** argv)
     using Bench::Micros;
     using Bench::TRow;
     std::vector<TRow> rows;
-    std::vector<double> handler, floor, memsetFloor, screen;
+    std::vector<double> handler, floor, memsetFloor, screen, qtFrame;
     for (const QSize size : dragSizes) {
         const std::string n = SizeName(size);
         handler.push_back(Result("drag/" + n, "handler_us"));
         floor.push_back(Result("drag/" + n, "floor_us"));
         memsetFloor.push_back(Result("drag/" + n, "memset_us"));
         screen.push_back(Result("drag/" + n, "screen_us"));
+        qtFrame.push_back(Result("drag/" + n, "qt_frame_us"));
         const double h = handler.back(), f = floor.back();
         TRow row{"1. drag frame, handler, " + n, Micros(h), Micros(f) + " fill", h / f, "", false, false};
         if (size == dragSizes.front())
@@ -481,6 +548,12 @@ int main(int argc, char** argv)
         rows.push_back({"2. drag frame, to the screen, " + SizeName(dragSizes[i]), Micros(screen[i]),
                         Micros(handler[i]) + " fig.1", screen[i] / handler[i], "<= 2",
                         screen[i] / handler[i] <= 2});
+    for (size_t i = 0; i < dragSizes.size(); ++i) {
+        const double path = screen[i] - handler[i];
+        rows.push_back({"2. to the screen less handler, " + SizeName(dragSizes[i]), Micros(path),
+                        Micros(qtFrame[i]) + " Qt frame", path / qtFrame[i], "<= 1.15",
+                        path / qtFrame[i] <= 1.15});
+    }
     const double empty = Result("tick", "empty_us");
     const double ticks[2] = {Result("tick", "designed_us"), Result("tick", "big_us")};
     const double frames[2] = {Result("tick", "designed_frame_us"), Result("tick", "big_frame_us")};

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 // Start-up and memory: from process start to the first painted frame of the
-// main window, and peak RSS, of a program against a floor program. Both are
-// run alternately (floor first in one pair, second in the next, so that a
-// drift of the machine weighs on both alike) after one discarded warm-up run
-// each; the medians are compared.
+// main window, and peak RSS, of a program against two floor programs (a bare
+// window, and a plain Qt program with the same content as the program's
+// window). All three are run in turn, the order reversed from one round to
+// the next so that a drift of the machine weighs on all alike, after one
+// discarded warm-up run each; the medians are compared.
 //
-//   bench_startup [--runs N] [--table FILE] FLOOR PROGRAM
+//   bench_startup [--runs N] [--table FILE] BARE_FLOOR CONTENT_FLOOR PROGRAM
 //
 // Needs DISPLAY. Each program must print "first-paint <steady-clock ns>" on
 // stdout at its first frame when OPTICA_REPORT_FIRST_PAINT=1; it is ended a
@@ -127,8 +128,10 @@ int main(int argc, char** argv)
         else
             programs.push_back(argv[i]);
     }
-    if (programs.size() != 2 || runs < 1) {
-        std::fprintf(stderr, "usage: %s [--runs N] [--table FILE] FLOOR PROGRAM\n", argv[0]);
+    constexpr size_t Bare = 0, Content = 1, Program = 2, Count = 3;
+    if (programs.size() != Count || runs < 1) {
+        std::fprintf(stderr, "usage: %s [--runs N] [--table FILE] BARE_FLOOR CONTENT_FLOOR PROGRAM\n",
+                     argv[0]);
         return 2;
     }
     if (!std::getenv("DISPLAY")) {
@@ -137,15 +140,15 @@ int main(int argc, char** argv)
     }
     setenv("OPTICA_REPORT_FIRST_PAINT", "1", 1);
 
-    std::vector<TSample> samples[2];
-    for (int p = 0; p < 2; ++p)
+    std::vector<TSample> samples[Count];
+    for (size_t p = 0; p < Count; ++p)
         if (!RunOnce(programs[p])) {
             std::fprintf(stderr, "bench_startup: %s showed no first frame\n", programs[p]);
             return 1;
         }
     for (int i = 0; i < runs; ++i) {
-        for (int k = 0; k < 2; ++k) {
-            const int p = (i % 2) ? 1 - k : k;
+        for (size_t k = 0; k < Count; ++k) {
+            const size_t p = (i % 2) ? Count - 1 - k : k;
             const auto s = RunOnce(programs[p]);
             if (!s) {
                 std::fprintf(stderr, "bench_startup: %s showed no first frame\n", programs[p]);
@@ -156,8 +159,8 @@ int main(int argc, char** argv)
         }
     }
 
-    double ms[2], mib[2];
-    for (int p = 0; p < 2; ++p) {
+    double ms[Count], mib[Count];
+    for (size_t p = 0; p < Count; ++p) {
         std::vector<double> t, m;
         for (const TSample& s : samples[p]) {
             t.push_back(s.Millis);
@@ -172,12 +175,21 @@ int main(int argc, char** argv)
                     *std::max_element(m.begin(), m.end()));
     }
 
-    const std::string n = std::to_string(runs);
+    const std::string n = " (median of " + std::to_string(runs) + ")";
+    const auto Ms = [](double v) { return Bench::Fixed(v, 1) + " ms"; };
+    const auto MiB = [](double v) { return Bench::Fixed(v, 1) + " MiB"; };
+    const double content = ms[Program] / ms[Content], bare = ms[Program] / ms[Bare];
+    const double rss = mib[Program] / mib[Bare];
     const Bench::TRow rows[] = {
-        {"4. start-up to first frame (median of " + n + ")", Bench::Fixed(ms[1], 1) + " ms",
-         Bench::Fixed(ms[0], 1) + " ms", ms[1] / ms[0], "<= 1.25", ms[1] / ms[0] <= 1.25},
-        {"4. peak RSS (median of " + n + ")", Bench::Fixed(mib[1], 1) + " MiB",
-         Bench::Fixed(mib[0], 1) + " MiB", mib[1] / mib[0], "<= 1.25", mib[1] / mib[0] <= 1.25},
+        {"4. start-up, same-content floor" + n, Ms(ms[Program]), Ms(ms[Content]) + " content", content,
+         "<= 1.15", content <= 1.15},
+        {"4. start-up, bare-window floor" + n, Ms(ms[Program]), Ms(ms[Bare]) + " bare", bare, "<= 1.25",
+         bare <= 1.25},
+        {"4. (same-content floor against bare)", Ms(ms[Content]), Ms(ms[Bare]) + " bare",
+         ms[Content] / ms[Bare], "", false, false},
+        {"4. peak RSS" + n, MiB(mib[Program]), MiB(mib[Bare]) + " bare", rss, "<= 1.25", rss <= 1.25},
+        {"4. (peak RSS against same content)", MiB(mib[Program]), MiB(mib[Content]) + " content",
+         mib[Program] / mib[Content], "", false, false},
     };
     std::FILE* table = tablePath ? std::fopen(tablePath, "w") : stdout;
     if (!table) {

@@ -6,13 +6,14 @@
 # the exit code only says whether everything could be measured.
 #   scripts/bench.sh [runs]     runs: start-up runs per program (20)
 set -euo pipefail
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-20}
 "$top/scripts/setup.sh" test
 
 build="$top/build-bench"
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Release -DOPTICA_BENCH=ON >/dev/null
-cmake --build "$build" -j2 --target optica bench_frames bench_floor_window bench_startup
+cmake --build "$build" -j2 --target optica bench_frames bench_floor_window bench_floor_launcher bench_startup
 # The same figures with the extended arithmetic in software, for the drag handler's row.
 soft="$top/build-bench-soft"
 cmake -S "$top" -B "$soft" -DCMAKE_BUILD_TYPE=Release -DOPTICA_BENCH=ON -DOPTICA_SOFT_EXTENDED=ON >/dev/null
@@ -31,12 +32,13 @@ row='1. drag frame, handler, 787x334'
 grep -F "$row"$'\t' "$work/frames-soft.tsv" | sed "s/^$row/$row, software/" >"$work/soft.tsv"
 [ -s "$work/soft.tsv" ] || { echo "bench.sh: no software row" >&2; exit 1; }
 
-echo "== figure 4: start-up, $runs runs each, alternated (Xvfb + openbox)"
+echo "== figure 4: start-up, $runs runs each, in turn (Xvfb + openbox)"
 start_x
 (unset QT_QPA_PLATFORM; "$build/bench/bench_startup" --runs "$runs" --table "$work/startup.tsv" \
-  "$build/bench/bench_floor_window" "$build/Test/optica")
+  "$build/bench/bench_floor_window" "$build/bench/bench_floor_launcher" "$build/Test/optica")
 
 echo
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
 fmt='%-46s  %-12s  %-20s  %6s  %-12s  %s\n'
 printf "$fmt" figure value floor ratio goal met
 printf "$fmt" "$(printf '%.0s-' {1..46})" "------------" "--------------------" "------" "------------" "-------"

@@ -30,6 +30,31 @@ QString TextOf(const Platform::TForm* form, const char* name)
 
 } // namespace
 
+// The program start builds the experiment windows after the launcher's first
+// frame; a click on a picture that comes before it builds them, in order, and
+// opens its window. (Each test runs in a process of its own under CTest.)
+TEST(LauncherAlone, APictureClickedBeforeTheExperimentWindowsExistBuildsThem)
+{
+    if (Lens || Elips)
+        GTEST_SKIP() << "an earlier test in this process built the experiment windows";
+    if (!Ppl)
+        Ppl = TApplication::Instance().CreateForm<TPpl>();
+    Ppl->Show();
+    WidgetTest::Settle();
+    QTest::mouseClick(Ppl->windowHandle(), Qt::LeftButton, {}, Ppl->sbPolar->geometry().center());
+    WidgetTest::Settle();
+    ASSERT_NE(Lens, nullptr);
+    ASSERT_NE(Elips, nullptr);
+    EXPECT_TRUE(Elips->isVisible());
+    EXPECT_FALSE(Lens->isVisible());
+    EXPECT_EQ(TApplication::Instance().MainForm(), Ppl);
+    // Their creation handlers ran.
+    EXPECT_TRUE(Lens->Bench.AwaitingFocus);
+    EXPECT_EQ(Elips->Layout.TraceHalfLen, 296);
+    Elips->hide();
+    EXPECT_TRUE(WidgetTest::Errors().empty());
+}
+
 TEST_F(App, CreatesTheLauncherFirstAsMainWindowAndShowsNothingElse)
 {
     EXPECT_EQ(TApplication::Instance().MainForm(), Ppl);

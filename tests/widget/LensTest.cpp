@@ -3,6 +3,7 @@
 // The lens window driven as a user would: mouse events go to the window, so
 // Qt routes them to the control under the point; the surface is read back.
 #include "Lente/Lens.h"
+#include "Lente/LensBench.h"
 
 #include "tests/widget/WidgetTest.h"
 
@@ -618,4 +619,62 @@ TEST_F(LensWindow, EachDragFrameReachesTheScreen)
         ASSERT_FALSE(w->Surface() == before);
         EXPECT_EQ(staleOnScreen(), 0);
     }
+}
+
+// On a large window the buttons stand on the bench, and every frame wipes
+// the bench under them. A frame reaches the screen under and around them as
+// a full repaint of the window would show it, both when the rays under a
+// button change and when the surface there stays as it was (then the button
+// is not repainted).
+TEST_F(LensWindow, ADragFrameUnderTheButtonsReachesTheScreen)
+{
+    const QSize size(1920, 814);
+    w->resize(size);
+    WidgetTest::Settle();
+    ASSERT_EQ(w->Surface().size(), size);
+    TLensBench b;
+    b.ComputeLayout(size.width(), size.height());
+    b.DefineFocus(0);
+    const QRect bench(QPoint(b.BenchX0, b.BenchY0 - b.BenchH),
+                      QPoint(b.BenchX0 + b.BenchW - 1, b.BenchY0 - 1));
+    QRegion buttons;
+    for (const QWidget* button : {static_cast<QWidget*>(w->btReset), static_cast<QWidget*>(w->Button1)}) {
+        ASSERT_TRUE(bench.contains(button->geometry())) << button->objectName().toStdString();
+        buttons += button->geometry();
+    }
+    const auto screen = [&] { return w->screen()->grabWindow(w->winId()).toImage(); };
+    const auto underButtons = [&] {
+        QImage pixels(buttons.boundingRect().size(), QImage::Format_RGB32);
+        pixels.fill(Qt::black);
+        for (const QRect& r : buttons)
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    pixels.setPixel(x - buttons.boundingRect().left(), y - buttons.boundingRect().top(),
+                                    w->Surface().pixel(x, y));
+        return pixels;
+    };
+
+    Press(Qt::LeftButton, QPoint(b.LensX + b.BenchW / 8, b.AxisY + b.BenchH / 4));
+    int changed = 0, kept = 0;
+    // Tips whose rays pass under the buttons (below the axis) or not (above
+    // it), in an order that goes from each to the other.
+    for (const QPoint so_ho : {QPoint(700, 100), QPoint(600, -100), QPoint(500, -75), QPoint(700, 100),
+                               QPoint(500, 100), QPoint(150, -25), QPoint(400, -125), QPoint(700, 100)}) {
+        SCOPED_TRACE("so = " + std::to_string(so_ho.x()) + ", ho = " + std::to_string(so_ho.y()));
+        const QImage before = underButtons();
+        Move(QPoint(b.LensX - so_ho.x(), b.AxisY - so_ho.y()));
+        (underButtons() == before ? kept : changed) += 1;
+        const QImage shown = screen();
+        w->repaint();
+        const QImage full = screen();
+        ASSERT_EQ(shown.size(), full.size());
+        int stale = 0;
+        for (int y = 0; y < full.height(); ++y)
+            for (int x = 0; x < full.width(); ++x)
+                stale += shown.pixel(x, y) != full.pixel(x, y);
+        EXPECT_EQ(stale, 0);
+    }
+    // Both cases came up.
+    EXPECT_GT(changed, 0);
+    EXPECT_GT(kept, 0);
 }
