@@ -29,6 +29,11 @@ void CreateExperimentForms(Platform::TApplication& app)
         Elips = app.CreateForm<TElips>();
 }
 
+namespace {
+// A layout that cannot be built: nothing to show a window with.
+void ReportNoWindow(const std::exception& e) { std::fprintf(stderr, "optica: %s\n", e.what()); }
+} // namespace
+
 int OpticaMain(int argc, char** argv)
 {
     std::optional<QApplication> qt;
@@ -58,15 +63,14 @@ int OpticaMain(int argc, char** argv)
                 try {
                     CreateExperimentForms(app);
                 } catch (const std::exception& e) {
-                    std::fprintf(stderr, "optica: %s\n", e.what());
+                    ReportNoWindow(e);
                     QCoreApplication::exit(1);
                 }
             });
         });
         return app.Run();
     } catch (const std::exception& e) {
-        // A layout that cannot be built: nothing to show a window with.
-        std::fprintf(stderr, "optica: %s\n", e.what());
+        ReportNoWindow(e);
         return 1;
     }
 }
