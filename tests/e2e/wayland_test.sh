@@ -52,7 +52,7 @@ drag_path() {
   local x y path=()
   for x in $(seq 492 -10 202); do path+=(mousemove $(($1 + x)) $(($2 + 83)) sleep 0.03); done
   for y in 73 63 53 43; do path+=(mousemove $(($1 + 202)) $(($2 + y)) sleep 0.03); done
-  echo "mousemove $(($1 + 502)) $(($2 + 120)) sleep 0.2 mousedown 1 ${path[*]} mouseup 1"
+  echo "mousemove 0 0 sleep 0.1 mousemove $(($1 + 502)) $(($2 + 120)) sleep 0.2 mousedown 1 ${path[*]} mouseup 1"
 }
 # A quarter-wave plate at 45 degrees on light along x: Ex, Ey, phase, retarder
 # axis and retardation typed into their boxes, then "Solo Retardador".
@@ -66,9 +66,14 @@ elips_run() {
 }
 # The root coordinates of an X window's client area.
 corner() { xwininfo -id "$1" | awk '/Absolute upper-left X/ {x = $NF} /Absolute upper-left Y/ {y = $NF} END {print x, y}'; }
+# Weston's X11 backend follows the X pointer by its relative motion and takes
+# its place anew only when it enters weston's window (a window moved under a
+# still pointer leaves the two apart): every move onto weston's output first
+# goes out of that window, to the screen's corner.
+enter() { xdotool mousemove 0 0 sleep 0.1 mousemove "$1" "$2"; }
 # The pointer goes there first and clicks a moment later: weston and the client
 # see it enter the window before the button.
-click() { xdotool mousemove $(($1 + $3)) $(($2 + $4)) sleep 0.2 click 1; }
+click() { enter $(($1 + $3)) $(($2 + $4)); xdotool sleep 0.2 click 1; }
 
 start_x
 for _ in $(seq 100); do
@@ -195,7 +200,7 @@ open_window() {
 # no window covers (weston places a window wholly inside the output), only the
 # tip of the arrow shows.
 read -r wx wy < <(corner "$wid")
-away() { xdotool mousemove $((wx + 1099)) $((wy + 899)); sleep 0.3; }
+away() { enter $((wx + 1099)) $((wy + 899)); sleep 0.3; }
 
 # (Under LeakSanitizer: no table of the suppressed system-library leaks at exit.)
 env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=optica-wayland WAYLAND_DEBUG=1 \
