@@ -4,6 +4,7 @@
 // OPTICA_REPORT_FIRST_PAINT=1: "first-paint <steady-clock ns>".
 #pragma once
 
+#include <QWidget>
 #include <QtGlobal>
 
 #include <chrono>
@@ -22,5 +23,14 @@ inline void ReportFirstPaint(bool& reported)
                 static_cast<long long>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
     std::fflush(stdout);
 }
+
+// A floor's window: it reports its first frame.
+class TFloorWindow : public QWidget {
+protected:
+    void paintEvent(QPaintEvent*) override { ReportFirstPaint(reported_); }
+
+private:
+    bool reported_ = false;
+};
 
 } // namespace Bench

@@ -21,14 +21,6 @@
 
 namespace {
 
-class TFloorWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { Bench::ReportFirstPaint(reported_); }
-
-private:
-    bool reported_ = false;
-};
-
 QPixmap Read(const char* path)
 {
     QImageReader reader(QString::fromLatin1(path), "png");
@@ -52,7 +44,7 @@ int main(int argc, char** argv)
     QFont::insertSubstitution("Arial", "Liberation Sans");
     QApplication::setWindowIcon(QIcon(Read(":/icons/optica.png")));
 
-    TFloorWindow window;
+    Bench::TFloorWindow window;
     window.setWindowTitle(QStringLiteral("Simulación de experimentos    ZOLT  1999"));
     window.setFont(Arial16(false));
     window.resize(427, 273);

@@ -10,22 +10,10 @@
 #include <QPushButton>
 #include <QWidget>
 
-namespace {
-
-class TFloorWindow : public QWidget {
-protected:
-    void paintEvent(QPaintEvent*) override { Bench::ReportFirstPaint(reported_); }
-
-private:
-    bool reported_ = false;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    TFloorWindow window;
+    Bench::TFloorWindow window;
     window.setWindowTitle("floor");
     window.resize(427, 273);
     QPushButton button("&Fin", &window);
