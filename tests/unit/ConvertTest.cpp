@@ -178,44 +178,42 @@ TEST(RoundEven, TiesGoToEvenAndFaultsAreInvalid)
     EXPECT_EQ(RoundPixel(-1e12), INT32_MIN);
 }
 
+namespace {
+// The message of the fault a computation raises, or "" for none.
+template <class F>
+std::string FaultMessage(F f)
+{
+    try {
+        FloatChecked(f);
+    } catch (const EMathError& e) {
+        return e.Message();
+    }
+    return "";
+}
+} // namespace
+
 TEST(FloatFlags, EachFaultRaisesItsOwnMessageAndUnderflowNone)
 {
     volatile double zero = 0.0, big = 1e200, tiny = 1e-300, minusOne = -1.0;
-    const auto message = [](auto f) -> std::string {
-        try {
-            FloatChecked(f);
-        } catch (const EMathError& e) {
-            return e.Message();
-        }
-        return "";
-    };
-    EXPECT_EQ(message([&] { return 1.0 / zero; }), "Floating point division by zero");
-    EXPECT_EQ(message([&] { return big * big; }), "Floating point overflow");
-    EXPECT_EQ(message([&] { return std::sqrt(static_cast<double>(minusOne)); }),
+    EXPECT_EQ(FaultMessage([&] { return 1.0 / zero; }), "Floating point division by zero");
+    EXPECT_EQ(FaultMessage([&] { return big * big; }), "Floating point overflow");
+    EXPECT_EQ(FaultMessage([&] { return std::sqrt(static_cast<double>(minusOne)); }),
               "Invalid floating point operation");
-    EXPECT_EQ(message([&] { return zero / zero; }), "Invalid floating point operation");
+    EXPECT_EQ(FaultMessage([&] { return zero / zero; }), "Invalid floating point operation");
     // inf - inf after the overflow: the overflow is what is reported.
-    EXPECT_EQ(message([&] {
+    EXPECT_EQ(FaultMessage([&] {
                   double s = big * big;
                   return s - s;
               }),
               "Floating point overflow");
-    EXPECT_EQ(message([&] { return tiny * tiny; }), "");
-    EXPECT_EQ(message([&] { return std::sin(1.0) + std::cos(2.0) + std::atan2(1.0, 0.0); }), "");
+    EXPECT_EQ(FaultMessage([&] { return tiny * tiny; }), "");
+    EXPECT_EQ(FaultMessage([&] { return std::sin(1.0) + std::cos(2.0) + std::atan2(1.0, 0.0); }), "");
 }
 
 // The same three faults from the extended arithmetic itself, and the rule of
 // the comparisons: ordered ones raise "invalid" on a NaN, equality does not.
 TEST(FloatFlags, ExtendedFaultsAndComparisons)
 {
-    const auto message = [](auto f) -> std::string {
-        try {
-            FloatChecked(f);
-        } catch (const EMathError& e) {
-            return e.Message();
-        }
-        return "";
-    };
     // Values the compiler cannot see, so that nothing is worked out while compiling.
     const auto opaque = [](Extended v) {
         asm volatile("" : "+m"(v));
@@ -223,17 +221,17 @@ TEST(FloatFlags, ExtendedFaultsAndComparisons)
     };
     const Extended huge = X("1e4000"), zero = opaque(0), one = opaque(1), minusOne = opaque(-1),
                    nan = opaque(Extended(NAN)), big = opaque(1e300);
-    EXPECT_EQ(message([&] { return huge * huge; }), "Floating point overflow");
-    EXPECT_EQ(message([&] { return one / zero; }), "Floating point division by zero");
-    EXPECT_EQ(message([&] { return Sqrt(minusOne); }), "Invalid floating point operation");
-    EXPECT_EQ(message([&] { return zero / zero; }), "Invalid floating point operation");
+    EXPECT_EQ(FaultMessage([&] { return huge * huge; }), "Floating point overflow");
+    EXPECT_EQ(FaultMessage([&] { return one / zero; }), "Floating point division by zero");
+    EXPECT_EQ(FaultMessage([&] { return Sqrt(minusOne); }), "Invalid floating point operation");
+    EXPECT_EQ(FaultMessage([&] { return zero / zero; }), "Invalid floating point operation");
     // Within the extended range a product of huge doubles is no fault until it is stored.
-    EXPECT_EQ(message([&] { return big * big; }), "");
-    EXPECT_EQ(message([&] { return static_cast<double>(big * big); }), "Floating point overflow");
-    EXPECT_EQ(message([&] { return X("1e-4940") * X("1e-10"); }), ""); // underflow is none
-    EXPECT_EQ(message([&] { return nan + one; }), "");                 // a quiet NaN goes through quietly
-    EXPECT_EQ(message([&] { return nan < one; }), "Invalid floating point operation");
-    EXPECT_EQ(message([&] { return one <= nan; }), "Invalid floating point operation");
-    EXPECT_EQ(message([&] { return nan > one; }), "Invalid floating point operation");
-    EXPECT_EQ(message([&] { return nan == one || nan != nan; }), "");
+    EXPECT_EQ(FaultMessage([&] { return big * big; }), "");
+    EXPECT_EQ(FaultMessage([&] { return static_cast<double>(big * big); }), "Floating point overflow");
+    EXPECT_EQ(FaultMessage([&] { return X("1e-4940") * X("1e-10"); }), ""); // underflow is none
+    EXPECT_EQ(FaultMessage([&] { return nan + one; }), ""); // a quiet NaN goes through quietly
+    EXPECT_EQ(FaultMessage([&] { return nan < one; }), "Invalid floating point operation");
+    EXPECT_EQ(FaultMessage([&] { return one <= nan; }), "Invalid floating point operation");
+    EXPECT_EQ(FaultMessage([&] { return nan > one; }), "Invalid floating point operation");
+    EXPECT_EQ(FaultMessage([&] { return nan == one || nan != nan; }), "");
 }
