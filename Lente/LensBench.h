@@ -6,14 +6,12 @@
 // y downward.
 #pragma once
 
+#include "Platform/Geometry.h"
+
 #include <array>
 #include <cstdint>
 
-struct TPoint {
-    int32_t X = 0;
-    int32_t Y = 0;
-    bool operator==(const TPoint&) const = default;
-};
+using TPoint = Platform::TPoint;
 
 // A line from From to To.
 struct TSegment {
