@@ -11,6 +11,8 @@
 
 namespace Platform {
 
+using TColor = uint32_t; // 0xRRGGBB
+
 struct TPoint {
     int32_t X = 0;
     int32_t Y = 0;
