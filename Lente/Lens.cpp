@@ -31,11 +31,17 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
     btReset = Find<Platform::TButton>("btReset");
     Button1 = Find<Platform::TButton>("Button1");
     for (const char* name : {"Shape1", "Shape2", "Shape3", "Label1", "Label2"}) {
-        QWidget* control = Find<QWidget>(name);
-        hint_.emplace_back(control, control->pos());
+        Platform::TControl* control = Find<Platform::TControl>(name);
+        hint_.emplace_back(control, control->Pos());
     }
     PlaceHint();
     SetUpAccess();
+}
+
+TLens::~TLens()
+{
+    if (Lens == this)
+        Lens = nullptr;
 }
 
 // The hint is a lens plane (Shape1's line) with the negative side to its
@@ -46,21 +52,17 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
 void TLens::PlaceHint()
 {
     TLensBench designed, present;
-    designed.ComputeLayout(DesignedSize().width() - Platform::DesignFrameW,
-                           DesignedSize().height() - Platform::DesignFrameH);
+    designed.ComputeLayout(DesignedSize().Width - Platform::DesignFrameW,
+                           DesignedSize().Height - Platform::DesignFrameH);
     present.ComputeLayout(ClientWidth(), ClientHeight());
-    const QPoint line = hint_.front().second;
-    const QPoint shift(present.Centre().X - line.x(), present.Centre().Y - designed.Centre().Y);
+    const Platform::TPoint line = hint_.front().second;
+    const Platform::TPoint shift{present.Centre().X - line.X, present.Centre().Y - designed.Centre().Y};
     for (const auto& [control, laidOut] : hint_)
-        control->move(laidOut + shift);
+        control->Move(laidOut + shift);
 }
 
-void TLens::resizeEvent(QResizeEvent* e)
-{
-    // Before the platform paint of the new size paints the hint.
-    PlaceHint();
-    TForm::resizeEvent(e);
-}
+// Before the platform paint of the new size paints the hint.
+void TLens::ClientResized() { PlaceHint(); }
 
 void TLens::FormCreate() { Bench.AwaitingFocus = true; }
 
@@ -72,7 +74,7 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
     RestoreOffBench();
     DrawBench();
     DrawAxes();
-    const std::vector<QRect> wiped = Canvas().Drawn();
+    const std::vector<Platform::TRect> wiped = Canvas().Drawn();
     Bench.DefineFocus(X);
     BenchDrawn = true;
     CoverHints(true);
@@ -92,7 +94,7 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     RestoreOffBench();
     DrawBench();
     DrawAxes();
-    const std::vector<QRect> wiped = c.Drawn();
+    const std::vector<Platform::TRect> wiped = c.Drawn();
 
     const TImageResult r = Bench.ImageOf(X, Y);
     BenchDrawn = true;
@@ -134,7 +136,7 @@ void TLens::SurfaceWiped()
     ObjectTip.reset();
     CoverHints(false);
     if (BenchKeys)
-        Platform::Access::DescriptionChanged(BenchKeys);
+        BenchKeys->DescriptionChanged();
 }
 
 void TLens::Button1Click() { Close(); }
@@ -178,28 +180,30 @@ void TLens::DrawMarksAndLens()
 // the next frame gives that face back as a platform paint would.
 void TLens::RestoreOffBench()
 {
-    for (const QRect& r : std::exchange(offBench_, {}))
+    for (const Platform::TRect& r : std::exchange(offBench_, {}))
         PlatformPaint(r);
 }
 
 // wiped: the parts the canvas held after the wipe and the axes. What else it
 // holds now, less the bench, was drawn on the face: the lens outline's lowest
 // row on every frame, rays to an image off the bench.
-void TLens::NoteOffBench(const std::vector<QRect>& wiped)
+void TLens::NoteOffBench(const std::vector<Platform::TRect>& wiped)
 {
-    const QRect bench(QPoint(Bench.BenchX0, Bench.BenchY0 - Bench.BenchH),
-                      QPoint(Bench.BenchX0 + Bench.BenchW - 1, Bench.BenchY0 - 1));
-    for (const QRect& r : Canvas().Drawn()) {
-        if (bench.contains(r) || std::find(wiped.begin(), wiped.end(), r) != wiped.end())
+    using Platform::TRect;
+    const TRect bench{Bench.BenchX0, Bench.BenchY0 - Bench.BenchH, Bench.BenchW, Bench.BenchH};
+    for (const TRect& r : Canvas().Drawn()) {
+        if (bench.Contains(r) || std::find(wiped.begin(), wiped.end(), r) != wiped.end())
             continue;
-        // The bands of r above, below, left and right of the bench.
-        const int top = std::max(r.top(), bench.top()), bottom = std::min(r.bottom(), bench.bottom());
-        for (const QRect& band :
-             {QRect(QPoint(r.left(), r.top()), QPoint(r.right(), std::min(r.bottom(), bench.top() - 1))),
-              QRect(QPoint(r.left(), std::max(r.top(), bench.bottom() + 1)), QPoint(r.right(), r.bottom())),
-              QRect(QPoint(r.left(), top), QPoint(std::min(r.right(), bench.left() - 1), bottom)),
-              QRect(QPoint(std::max(r.left(), bench.right() + 1), top), QPoint(r.right(), bottom))})
-            if (band.isValid())
-                offBench_.push_back(band);
+        // The bands of r above, below, left and right of the bench (empty ones are left out).
+        const int32_t top = std::max(r.Top, bench.Top), bottom = std::min(r.Bottom(), bench.Bottom());
+        const auto band = [](int32_t left, int32_t t, int32_t right, int32_t b) {
+            return TRect{left, t, right - left, b - t};
+        };
+        for (const TRect& piece : {band(r.Left, r.Top, r.Right(), std::min(r.Bottom(), bench.Top)),
+                                   band(r.Left, std::max(r.Top, bench.Bottom()), r.Right(), r.Bottom()),
+                                   band(r.Left, top, std::min(r.Right(), bench.Left), bottom),
+                                   band(std::max(r.Left, bench.Right()), top, r.Right(), bottom)})
+            if (!piece.Empty())
+                offBench_.push_back(piece);
     }
 }

@@ -7,8 +7,6 @@
 #include "Lente/LensBench.h"
 #include "Platform/Form.h"
 
-#include <QRect>
-
 #include <optional>
 #include <utility>
 #include <vector>
@@ -16,9 +14,9 @@
 class TBenchKeys;
 
 class TLens : public Platform::TForm {
-    Q_OBJECT
 public:
     TLens();
+    ~TLens() override;
 
     Platform::TLabel* btFoco = nullptr;
     Platform::TLabel* etSo = nullptr;
@@ -43,7 +41,7 @@ public:
 
 protected:
     void SurfaceWiped() override;
-    void resizeEvent(QResizeEvent* e) override;
+    void ClientResized() override;
 
 private:
     void SetUpAccess();            // Lente/LensKeys.cpp
@@ -52,14 +50,14 @@ private:
     void DrawAxes();
     void DrawMarksAndLens();
     void RestoreOffBench();
-    void NoteOffBench(const std::vector<QRect>& wiped);
+    void NoteOffBench(const std::vector<Platform::TRect>& wiped);
     void PlaceHint();
 
     // The hint controls and where the layout puts them.
-    std::vector<std::pair<QWidget*, QPoint>> hint_;
+    std::vector<std::pair<Platform::TControl*, Platform::TPoint>> hint_;
 
     // Where the last frame drew beyond what the next frame wipes and redraws.
-    std::vector<QRect> offBench_;
+    std::vector<Platform::TRect> offBench_;
 };
 
 extern TLens* Lens;

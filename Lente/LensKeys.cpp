@@ -6,9 +6,6 @@
 #include "Lente/LensDescription.h"
 #include "Platform/Application.h"
 
-#include <QKeyEvent>
-#include <QTimer>
-
 #include <algorithm>
 
 namespace {
@@ -22,108 +19,105 @@ const char* const KeyHelp =
 
 TBenchKeys::TBenchKeys(TLens* lens)
     : TDrawingArea(
-          lens, QStringLiteral("Banco óptico"),
+          *lens, "", "Banco óptico",
           [lens] {
               TLensBench b;
               b.ComputeLayout(lens->ClientWidth(), lens->ClientHeight());
-              return QRect(b.BenchX0, b.BenchY0 - b.BenchH, b.BenchW, b.BenchH).intersected(lens->rect());
+              return Platform::TRect{b.BenchX0, b.BenchY0 - b.BenchH, b.BenchW, b.BenchH}.Intersected(
+                  {0, 0, lens->ClientWidth(), lens->ClientHeight()});
           },
           [this] { return Describe(); }),
-      lens_(lens), cursor_(new Platform::TKeyCursor(lens)), announce_(new QTimer(this))
+      lens_(lens), cursor_(lens->Add<Platform::TKeyCursor>(*lens)),
+      announce_(lens->Add<Platform::TTimer>(*lens, ""))
 {
-    setFocusPolicy(Qt::TabFocus);
+    SetFocusable(true);
     // One announcement for a run of keys, once they stop: each would cut the
     // one before short, and the last is the one that counts.
-    announce_->setSingleShot(true);
-    announce_->setInterval(400);
-    connect(announce_, &QTimer::timeout, this, &TBenchKeys::AnnounceChange);
+    announce_->SetSingleShot(true);
+    announce_->SetInterval(400);
+    announce_->OnTimer = [this] { AnnounceChange(); };
 }
 
-QPoint TBenchKeys::NextLens() const
+Platform::TPoint TBenchKeys::NextLens() const
 {
     TLensBench b;
     b.ComputeLayout(lens_->ClientWidth(), lens_->ClientHeight());
-    const TPoint centre = b.Centre();
-    return {centre.X, centre.Y};
+    return b.Centre();
 }
 
 bool TBenchKeys::ChoosingFocus() const { return lens_->Bench.AwaitingFocus; }
 
-void TBenchKeys::focusInEvent(QFocusEvent* e)
+void TBenchKeys::FocusIn()
 {
     if (!placed_) {
         pointer_ = NextLens();
         placed_ = true;
     }
     if (ChoosingFocus())
-        pointer_.setY(NextLens().y());
+        pointer_.Y = NextLens().Y;
     cursor_->ShowAt(pointer_);
     // The screen reader reads the whole description with the focus.
     announced_ = ImageText();
-    TDrawingArea::focusInEvent(e);
 }
 
-void TBenchKeys::focusOutEvent(QFocusEvent* e)
+void TBenchKeys::FocusOut()
 {
-    cursor_->hide();
-    announce_->stop();
-    TDrawingArea::focusOutEvent(e);
+    cursor_->Hide();
+    announce_->SetEnabled(false);
 }
 
-void TBenchKeys::keyPressEvent(QKeyEvent* e)
+bool TBenchKeys::KeyDown(const Platform::TKeyEvent& key)
 {
     // Keys with Ctrl, Alt or Meta belong to the window (accelerators).
-    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
-        TDrawingArea::keyPressEvent(e);
-        return;
-    }
-    const int step = e->modifiers() & Qt::ShiftModifier ? 10 : 1;
+    if (key.Shift & (Platform::ssCtrl | Platform::ssAlt | Platform::ssMeta))
+        return false;
+    const int step = key.Shift & Platform::ssShift ? 10 : 1;
     int dx = 0, dy = 0;
-    switch (e->key()) {
-    case Qt::Key_Left:
+    switch (key.Key) {
+    case Platform::TKey::Left:
         dx = -step;
         break;
-    case Qt::Key_Right:
+    case Platform::TKey::Right:
         dx = step;
         break;
-    case Qt::Key_Up:
+    case Platform::TKey::Up:
         dy = -step;
         break;
-    case Qt::Key_Down:
+    case Platform::TKey::Down:
         dy = step;
         break;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
+    case Platform::TKey::Return:
+    case Platform::TKey::Enter:
+    case Platform::TKey::Space:
         // A left-button press where the pointer is: it defines the focus when
         // the window awaits one, as a mouse press would, and else does nothing.
-        lens_->SendMouseDown(Platform::TMouseButton::mbLeft, Platform::ssLeft, pointer_.x(), pointer_.y());
+        lens_->SendMouseDown(Platform::TMouseButton::mbLeft, Platform::ssLeft, pointer_.X, pointer_.Y);
         Moved();
-        return;
-    default:
-        TDrawingArea::keyPressEvent(e);
-        return;
+        return true;
+    case Platform::TKey::Other:
+        return false;
     }
     if (ChoosingFocus()) {
         // Only the press's x counts: the pointer stays on the axis.
         if (dx == 0)
-            return;
-        pointer_.setY(NextLens().y());
+            return true;
+        pointer_.Y = NextLens().Y;
     }
     const int w = std::max(1, lens_->ClientWidth());
     const int h = std::max(1, lens_->ClientHeight());
-    pointer_ = {std::clamp(pointer_.x() + dx, 0, w - 1), std::clamp(pointer_.y() + dy, 0, h - 1)};
+    pointer_ = {std::clamp(pointer_.X + dx, 0, w - 1), std::clamp(pointer_.Y + dy, 0, h - 1)};
     // The object tip dragged with the left button alone.
     if (!ChoosingFocus())
-        lens_->SendMouseMove(Platform::ssLeft, pointer_.x(), pointer_.y());
+        lens_->SendMouseMove(Platform::ssLeft, pointer_.X, pointer_.Y);
     Moved();
+    return true;
 }
 
 void TBenchKeys::Moved()
 {
-    if (hasFocus())
+    if (HasFocus())
         cursor_->ShowAt(pointer_);
-    announce_->start();
+    announce_->Restart();
 }
 
 // The new image when the drawing changed, else where the pointer is now.
@@ -132,7 +126,7 @@ void TBenchKeys::AnnounceChange()
     const std::string image = ImageText();
     const std::string text = image != announced_ ? image : PointerText();
     announced_ = image;
-    Platform::Access::Announce(lens_, QString::fromStdString(text));
+    Platform::Access::Announce(*lens_, text);
 }
 
 std::string TBenchKeys::ImageText() const
@@ -143,27 +137,27 @@ std::string TBenchKeys::ImageText() const
 
 std::string TBenchKeys::PointerText() const
 {
-    const QPoint lens = ChoosingFocus() ? NextLens() : QPoint(lens_->Bench.LensX, lens_->Bench.AxisY);
-    return DescribeKeyPointer(ChoosingFocus(), pointer_.x() - lens.x(), lens.y() - pointer_.y());
+    const Platform::TPoint lens = ChoosingFocus() ? NextLens() : Platform::TPoint{lens_->Bench.LensX, lens_->Bench.AxisY};
+    return DescribeKeyPointer(ChoosingFocus(), pointer_.X - lens.X, lens.Y - pointer_.Y);
 }
 
 std::string TBenchKeys::Describe() const
 {
-    return hasFocus() ? ImageText() + " " + PointerText() : ImageText();
+    return HasFocus() ? ImageText() + " " + PointerText() : ImageText();
 }
 
 void TLens::SetUpAccess()
 {
-    BenchKeys = new TBenchKeys(this);
+    BenchKeys = Add<TBenchKeys>(this);
     // The bench comes third, after "&Regresa" and "Reset Datos". Qt 6.4 left
     // those two in creation order (Reset first) while Regresa was the last
     // widget of the chain; with the bench after them the layout's order takes.
-    QWidget::setTabOrder(Button1, btReset);
-    QWidget::setTabOrder(btReset, BenchKeys);
-    setToolTip(QString::fromUtf8(KeyHelp));
-    Platform::Access::Name(Find<QWidget>("Shape1"), QStringLiteral("Indicación del plano de la lente"));
-    Platform::Access::Name(Find<QWidget>("Shape2"), QStringLiteral("Indicación del lado del foco negativo"));
-    Platform::Access::Name(Find<QWidget>("Shape3"), QStringLiteral("Indicación del lado del foco positivo"));
+    SetTabOrder(*Button1, *btReset);
+    SetTabOrder(*btReset, *BenchKeys);
+    SetToolTip(KeyHelp);
+    Platform::Access::Name(*Find<Platform::TControl>("Shape1"), "Indicación del plano de la lente");
+    Platform::Access::Name(*Find<Platform::TControl>("Shape2"), "Indicación del lado del foco negativo");
+    Platform::Access::Name(*Find<Platform::TControl>("Shape3"), "Indicación del lado del foco positivo");
 }
 
 // The hints on the bench (the shapes and "Foco (-)", "Foco (+)") lie under
@@ -171,5 +165,5 @@ void TLens::SetUpAccess()
 void TLens::CoverHints(bool covered)
 {
     for (const char* hint : {"Shape1", "Shape2", "Shape3", "Label1", "Label2"})
-        Platform::Access::SetCovered(Find<QWidget>(hint), covered);
+        Platform::Access::SetCovered(*Find<Platform::TControl>(hint), covered);
 }

@@ -9,29 +9,23 @@
 #include "Lente/LensBench.h"
 #include "Platform/Access.h"
 
-#include <QPoint>
-
 #include <string>
-
-class QTimer;
 
 class TLens;
 
 class TBenchKeys : public Platform::TDrawingArea {
-    Q_OBJECT
 public:
     explicit TBenchKeys(TLens* lens);
     // The keyboard's pointer, in client coordinates.
-    QPoint Pointer() const { return pointer_; }
+    Platform::TPoint Pointer() const { return pointer_; }
 
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    bool KeyDown(const Platform::TKeyEvent& key) override;
+    void FocusIn() override;
+    void FocusOut() override;
 
 private:
     // Where a press now would put the lens plane and the axis.
-    QPoint NextLens() const;
+    Platform::TPoint NextLens() const;
     bool ChoosingFocus() const;
     void Moved();
     void AnnounceChange();
@@ -41,8 +35,8 @@ private:
 
     TLens* lens_;
     Platform::TKeyCursor* cursor_;
-    QTimer* announce_;
+    Platform::TTimer* announce_;
     std::string announced_; // the image the screen reader was last told
-    QPoint pointer_;
+    Platform::TPoint pointer_;
     bool placed_ = false;
 };

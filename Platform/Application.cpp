@@ -2,95 +2,33 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Application.h"
 
-#include "Platform/Access.h"
 #include "Platform/Runtime/FloatError.h"
-
-#include <QApplication>
-#include <QFileInfo>
-#include <QFont>
-#include <QIcon>
-#include <QLocale>
-#include <QMessageBox>
-#include <QtGlobal>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 namespace Platform {
 
 namespace {
 TApplication* instance = nullptr;
 
-struct THeldMessage {
-    QtMsgType type;
-    std::string file, function, category;
-    int line;
-    QString text;
-};
-QtMessageHandler passOn = nullptr;
-std::vector<THeldMessage> held;
-
-void HoldMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+// Checked in every build type (release builds define NDEBUG).
+[[noreturn]] void Fatal(const char* message)
 {
-    if (type == QtFatalMsg) {
-        // Qt gives up only when no platform plugin could be opened; what it
-        // said on the way (plugins tried, displays refused) is not the news.
-        const std::string line = TPlatformStart::NoDisplayLine() + "\n";
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
-        // Half a QApplication exists: no destructors, no atexit handlers.
-        std::_Exit(1);
-    }
-    held.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
-                    context.category ? context.category : "", context.line, text});
+    std::fprintf(stderr, "%s\n", message);
+    std::fflush(stderr);
+    std::abort();
 }
 } // namespace
 
-TPlatformStart::TPlatformStart() { passOn = qInstallMessageHandler(HoldMessage); }
-
-TPlatformStart::~TPlatformStart()
+TApplication::TApplication(std::unique_ptr<IBackend> backend) : backend_(std::move(backend))
 {
-    qInstallMessageHandler(passOn);
-    for (const THeldMessage& m : held) {
-        const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(), m.category.c_str());
-        if (passOn)
-            passOn(m.type, context, m.text);
-        else
-            qt_message_output(m.type, context, m.text);
-    }
-    held.clear();
-}
-
-std::string TPlatformStart::NoDisplayLine()
-{
-    std::string found;
-    for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"}) {
-        const char* value = std::getenv(name);
-        if (!value && std::string(name) == "QT_QPA_PLATFORM")
-            continue; // asked for nothing: Qt tried every platform it has
-        found += found.empty() ? "" : ", ";
-        found += value ? std::string(name) + "=" + value : std::string(name) + " not set";
-    }
-    std::string line =
-        "optica: no display could be opened (" + found + "); start optica from a desktop session";
-    if (std::getenv("QT_QPA_PLATFORM"))
-        line += " with QT_QPA_PLATFORM unset or its Qt plugin installed";
-    return line + ", or use it from a web browser: scripts/run.sh serves it there";
-}
-
-TApplication::TApplication()
-{
-    // Checked in every build type (release builds define NDEBUG): a second
-    // application would take the windows' registry from the first.
+    // A second application would take the windows' registry from the first.
     if (instance)
-        qFatal("TApplication: a second application object was created; a program has one");
+        Fatal("TApplication: a second application object was created; a program has one");
     instance = this;
-    // The layouts name Windows faces; these are the metric-compatible ones here.
-    QFont::insertSubstitution("Arial", "Liberation Sans");
-    QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
-    QApplication::setQuitOnLastWindowClosed(false);
-    Access::Install();
-    report_ = [this](const QString& text) { DefaultReport(text); };
+    report_ = [this](const std::string& text) { backend_->ShowError(Title(), text); };
 }
 
 TApplication::~TApplication()
@@ -104,15 +42,8 @@ TApplication::~TApplication()
 TApplication& TApplication::Instance()
 {
     if (!instance)
-        qFatal("TApplication::Instance(): there is no application object; create a TApplication first");
+        Fatal("TApplication::Instance(): there is no application object; create a TApplication first");
     return *instance;
-}
-
-void TApplication::SetIcon(const QString& picture)
-{
-    const QIcon icon(ReadPicture(picture));
-    if (!icon.isNull())
-        QApplication::setWindowIcon(icon);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form)
@@ -126,7 +57,18 @@ int TApplication::Run()
 {
     if (TForm* main = MainForm())
         main->Show();
-    return QApplication::exec();
+    return backend_->Run();
+}
+
+void TApplication::Post(std::function<void()> work)
+{
+    backend_->Post([this, work = std::move(work)] { Dispatch(work); });
+}
+
+void TApplication::FlushAll()
+{
+    for (TForm* form : live_)
+        form->FlushSurface();
 }
 
 void TApplication::Dispatch(const std::function<void()>& handler)
@@ -140,32 +82,31 @@ void TApplication::Dispatch(const std::function<void()>& handler)
     } catch (...) {
         ShowError("Unexpected error");
     }
-    for (TForm* form : live_)
-        form->FlushSurface();
+    FlushAll();
+}
+
+bool TApplication::DispatchAnswer(const std::function<bool()>& handler)
+{
+    bool answer = false;
+    Dispatch([&] { answer = handler(); });
+    return answer;
 }
 
 void TApplication::Register(TForm* form) { live_.push_back(form); }
 
 void TApplication::Unregister(TForm* form) { std::erase(live_, form); }
 
-char TApplication::DecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.size() == 1 && point[0].unicode() < 128 ? static_cast<char>(point[0].unicode()) : '.';
-}
+char TApplication::DecimalSeparator() { return Instance().backend_->DecimalSeparator(); }
 
-QString TApplication::ErrorText(const std::string& message)
+std::string TApplication::ErrorText(const std::string& message)
 {
-    QString text = QString::fromStdString(message);
-    if (text.isEmpty() || !QString(".!?;:").contains(text.back()))
+    std::string text = message;
+    if (text.empty() || std::string_view(".!?;:").find(text.back()) == std::string_view::npos)
         text += '.';
     return text;
 }
 
-QString TApplication::Title()
-{
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
-}
+std::string TApplication::Title() { return Instance().backend_->ProgramName(); }
 
 void TApplication::ShowError(const std::string& message)
 {
@@ -182,12 +123,5 @@ void TApplication::ShowError(const std::string& message)
 }
 
 void TApplication::SetErrorReport(TErrorReport report) { report_ = std::move(report); }
-
-void TApplication::DefaultReport(const QString& text)
-{
-    QMessageBox box(QMessageBox::Critical, Title(), text, QMessageBox::Ok);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-}
 
 } // namespace Platform

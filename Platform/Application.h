@@ -5,9 +5,8 @@
 // event handler inside one guard that shows errors in the error report.
 #pragma once
 
+#include "Platform/Backend.h"
 #include "Platform/Form.h"
-
-#include <QString>
 
 #include <functional>
 #include <memory>
@@ -19,15 +18,15 @@ namespace Platform {
 class TApplication {
 public:
     // Receives the finished text of an error (message plus full stop).
-    using TErrorReport = std::function<void(const QString& text)>;
+    using TErrorReport = std::function<void(const std::string& text)>;
 
-    // Needs a QApplication; sets up the font substitutions.
-    TApplication();
+    explicit TApplication(std::unique_ptr<IBackend> backend);
     ~TApplication();
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
     static TApplication& Instance();
+    IBackend& Backend() const { return *backend_; }
 
     // Constructs a window (which builds its layout), keeps it for the life of
     // the application and runs its creation handler.
@@ -42,23 +41,31 @@ public:
 
     // The icon of every window, from a picture such as ":/icons/app.png";
     // none when it cannot be read.
-    void SetIcon(const QString& picture);
+    void SetIcon(const std::string& picture) { backend_->SetIcon(picture); }
 
     TForm* MainForm() const { return forms_.empty() ? nullptr : forms_.front().get(); }
 
     // Shows the main window and runs the event loop; returns its exit code.
     int Run();
+    // Ends the event loop with code.
+    void Exit(int code) { backend_->Exit(code); }
+    // Handles the events waiting now.
+    void ProcessEvents() { backend_->ProcessEvents(); }
+    // Runs work inside the guard once the event loop is free.
+    void Post(std::function<void()> work);
 
     // Runs an event handler: an error ends it where it was raised and goes to
-    // the error report; nothing propagates into Qt's event loop. Afterwards
-    // the windows' new drawings are flushed to the screen.
+    // the error report; nothing propagates into the backend's event loop.
+    // Afterwards the windows' new drawings are flushed to the screen.
     void Dispatch(const std::function<void()>& handler);
+    // The same for a handler that answers (a key used or not); false after an error.
+    bool DispatchAnswer(const std::function<bool()>& handler);
 
     void ShowError(const std::string& message);
     void SetErrorReport(TErrorReport report);
 
-    // The decimal separator of the user's locale (QLocale's default), as the
-    // conversions take it; a separator of more than one byte falls back to '.'.
+    // The decimal separator of the user's locale, as the conversions take it;
+    // a separator of more than one byte falls back to '.'.
     static char DecimalSeparator();
 
     // Every window alive, adopted or not, so that Dispatch flushes them all.
@@ -66,35 +73,19 @@ public:
     void Unregister(TForm* form);
 
     // The message plus a full stop, unless it already ends in punctuation.
-    static QString ErrorText(const std::string& message);
+    static std::string ErrorText(const std::string& message);
     // The executable's file name without its extension.
-    static QString Title();
+    static std::string Title();
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
-    void DefaultReport(const QString& text);
+    void FlushAll();
 
+    std::unique_ptr<IBackend> backend_;
     std::vector<std::unique_ptr<TForm>> forms_;
     std::vector<TForm*> live_;
     TErrorReport report_;
     bool reporting_ = false;
-};
-
-// Around the construction of the QApplication, where Qt opens its platform (the
-// display). Qt's messages meanwhile are held and passed on once it is open, so a
-// display that works prints what it printed before. When none can be opened (no
-// display that answers, or QT_QPA_PLATFORM names a plugin that is not there) Qt
-// would abort with advice to reinstall; instead one line of ours names the
-// variables found and what to do, and the process ends with status 1.
-class TPlatformStart {
-public:
-    TPlatformStart();
-    ~TPlatformStart();
-    TPlatformStart(const TPlatformStart&) = delete;
-    TPlatformStart& operator=(const TPlatformStart&) = delete;
-
-    // That line, from the present environment (without the newline).
-    static std::string NoDisplayLine();
 };
 
 } // namespace Platform

@@ -1,25 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 // The controls a layout can hold. Labels and shapes at form level are
-// graphic controls: they are painted into the form's surface by its platform
-// paint (so handler drawings cover them) and keep a transparent widget of
-// their extent that takes the mouse. Edit boxes, buttons, picture buttons and
-// group boxes are ordinary Qt widgets above the surface.
+// graphic controls: the form's platform paint paints them into its surface
+// (so handler drawings cover them), and a native placeholder of their extent
+// takes the mouse. Edit boxes, buttons, picture buttons and group boxes are
+// native controls above the surface, as are labels inside a group box.
 #pragma once
 
-#include "Platform/Canvas.h"
-#include "Platform/GlyphPieces.h"
-
-#include <QColor>
-#include <QFont>
-#include <QGroupBox>
-#include <QLineEdit>
-#include <QPixmap>
-#include <QPushButton>
-#include <QTextLayout>
-#include <QTimer>
-#include <QToolButton>
-#include <QWidget>
+#include "Platform/Backend.h"
+#include "Platform/Geometry.h"
+#include "Platform/Keys.h"
+#include "Platform/Layout.h"
 
 #include <functional>
 #include <memory>
@@ -30,151 +21,119 @@ namespace Platform {
 
 class TForm;
 
-// A picture compiled into the program (":/pictures/a.png"), read by the
-// decoder its name gives; a null pixmap when it cannot be read.
-QPixmap ReadPicture(const QString& path);
+using TNotifyEvent = std::function<void()>;
 
-// Fills a rectangle of a 32-bit image (inside it) with one colour.
-void FillPixels(QImage& image, const QRect& r, QRgb colour);
-
-struct TFontSpec {
-    QString Name = "MS Sans Serif";
-    int Size = 11; // pixels
-    bool Bold = false;
-    QColor Color = Qt::black;
-    QFont ToQFont() const;
-};
-
-// Common to the two graphic controls.
-class TGraphicControl : public QWidget {
-    Q_OBJECT
+class TControl {
 public:
-    TGraphicControl(QWidget* parent, TForm* form);
-    // Paints the control at its own position, into the form's surface.
-    virtual void PaintOn(QPainter& painter) const = 0;
-    // The same pixels written straight into the surface, only inside clip
-    // (which lies on the surface); for controls CanPaintDirect() allows.
-    // onFace: under the control the clip holds only the face colour.
-    virtual bool CanPaintDirect() const = 0;
-    virtual void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const = 0;
+    TControl(TForm& form, std::string name) : form_(form), name_(std::move(name)) {}
+    virtual ~TControl() = default;
+    TControl(const TControl&) = delete;
+    TControl& operator=(const TControl&) = delete;
+
+    const std::string& Name() const { return name_; }
+    TForm& Form() const { return form_; }
+    // In the parent's coordinates.
+    TRect Rect() const { return rect_; }
+    TPoint Pos() const { return rect_.TopLeft(); }
+    void Move(TPoint p) { SetRect({p.X, p.Y, rect_.Width, rect_.Height}); }
+    void SetRect(const TRect& r);
+    IControlPeer* Peer() const { return peer_.get(); }
+    void SetPeer(std::unique_ptr<IControlPeer> peer) { peer_ = std::move(peer); }
 
 protected:
-    // The colour under the control: the form's face, or its box's.
-    QColor Face() const;
-    void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    TForm* form_; // null when the control lives in a group box and paints itself
+    TForm& form_;
+    std::string name_;
+    TRect rect_;
+    std::unique_ptr<IControlPeer> peer_;
+};
+
+// A label or shape painted into the form's surface.
+class TGraphicControl : public TControl {
+public:
+    using TControl::TControl;
+    // Paints itself into the surface inside clip; onFace: under the control
+    // the clip holds only the face colour.
+    virtual void PaintOn(const TSurfaceView& surface, const TRect& clip, bool onFace) = 0;
 };
 
 class TLabel : public TGraphicControl {
-    Q_OBJECT
-    Q_PROPERTY(QString text READ Caption WRITE SetCaption)
 public:
-    TLabel(QWidget* parent, TForm* form, const TFontSpec& font, const QString& caption);
-    QString Caption() const { return caption_; }
-    void SetCaption(const QString& caption);
-    void SetCaption(const std::string& caption) { SetCaption(QString::fromStdString(caption)); }
-    void PaintOn(QPainter& painter) const override;
-    bool CanPaintDirect() const override;
-    void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const override;
+    // boxed: inside a group box, where the native control draws the caption.
+    TLabel(TForm& form, const TControlSpec& spec, bool boxed);
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    bool Boxed() const { return boxed_; }
     // Takes the size of its caption: done when the window is first shown or
     // the caption changes, so that a hidden window loads no font.
     void SizeToCaption();
-    // Off: every caption is shaped and drawn by QTextLayout, as captions
-    // outside the readouts' characters always are. Always off in a group
-    // box, where the label paints itself with a painter.
-    void SetGlyphPieces(bool on);
+    void PaintOn(const TSurfaceView& surface, const TRect& clip, bool onFace) override;
+    const TFontSpec& Font() const { return font_; }
 
 private:
-    // Lays the caption out once, for both its extent and its drawing.
-    void LayOut();
-    bool LayOutPieces();
-    void Shape() const;
-    QString caption_;
-    QFont font_;
-    QColor color_;
-    QSize extent_;
-    bool glyphPieces_;
+    std::string caption_;
+    TFontSpec font_;
+    bool boxed_;
     bool laidOut_ = false;
-    // The shaped caption, made when PaintOn needs it; null for text drawText
-    // lays out specially (tabs, line breaks), which is then drawn by drawText
-    // itself.
-    mutable std::unique_ptr<QTextLayout> layout_;
-    mutable bool shaped_ = false;
-    QSizeF textBounds_;
-    // The one choice of paint path, made in LayOut: with direct_ the caption
-    // is the pieces, which PaintDirect copies (PaintOn, for a paint that
-    // meets a control needing the painter, draws the same pixels); without,
-    // only PaintOn draws it, with QTextLayout or drawText.
-    TPiecedCaption pieces_;
-    bool direct_ = false;
-    QRgb face_ = 0; // of the pieces
-    TGlyphPieces* glyphs_ = nullptr;
+    std::unique_ptr<ICaptionPeer> glyphs_; // form level only
 };
 
 class TShape : public TGraphicControl {
-    Q_OBJECT
 public:
-    TShape(QWidget* parent, TForm* form, TColor brush, TColor pen);
-    void PaintOn(QPainter& painter) const override;
-    bool CanPaintDirect() const override { return true; }
-    void PaintDirect(QImage& surface, const QRect& clip, bool onFace) const override;
+    TShape(TForm& form, const TControlSpec& spec);
+    void PaintOn(const TSurfaceView& surface, const TRect& clip, bool onFace) override;
 
 private:
     TColor brush_, pen_;
 };
 
-class TEdit : public QLineEdit {
-    Q_OBJECT
+class TEdit : public TControl {
 public:
-    using QLineEdit::QLineEdit;
-    std::string Text() const { return text().toStdString(); }
-
-protected:
-    // Without the selection changes that entering and leaving make (see Access::TFocusMove).
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
+    using TControl::TControl;
+    std::string Text() const { return peer_->Text(); }
+    void SetText(const std::string& text) { peer_->SetText(text); }
 };
 
-class TButton : public QPushButton {
-    Q_OBJECT
+class TButton : public TControl {
 public:
-    using QPushButton::QPushButton;
+    using TControl::TControl;
+    // Each runs inside the handler guard, in the order added.
+    void OnClick(TNotifyEvent handler) { clicks_.push_back(std::move(handler)); }
+    // What a click does (the backend calls it; tests may too).
+    void Click();
+    std::string Caption() const { return peer_->Text(); }
+
+private:
+    std::vector<TNotifyEvent> clicks_;
 };
 
 // Shows only a picture and never takes the keyboard focus.
-class TSpeedButton : public QToolButton {
-    Q_OBJECT
+class TSpeedButton : public TButton {
 public:
-    explicit TSpeedButton(QWidget* parent);
+    using TButton::TButton;
+    void SetShortcut(const TShortcut& key) { peer_->SetShortcut(key); }
+    void SetToolTip(const std::string& text) { peer_->SetToolTip(text); }
 };
 
-// Drawn as the layouts were designed: an etched frame whose top line runs
-// through the middle of the caption, children placed from the box's corner.
-class TGroupBox : public QGroupBox {
-    Q_OBJECT
+class TGroupBox : public TControl {
 public:
-    using QGroupBox::QGroupBox;
-
-protected:
-    void paintEvent(QPaintEvent*) override;
+    using TControl::TControl;
 };
 
-class TTimer : public QObject {
-    Q_OBJECT
+class TTimer : public TControl {
 public:
-    explicit TTimer(QObject* parent);
-    void SetInterval(int ms) { timer_.setInterval(ms); }
-    int Interval() const { return timer_.interval(); }
+    // Its ticks run OnTimer inside the handler guard.
+    TTimer(TForm& form, std::string name);
+    void SetInterval(int32_t ms) { timer_->SetInterval(ms); }
+    int32_t Interval() const { return timer_->Interval(); }
+    void SetSingleShot(bool on) { timer_->SetSingleShot(on); }
     // Enabling a timer that already runs keeps its rhythm.
-    void SetEnabled(bool on);
-    bool Enabled() const { return timer_.isActive(); }
-    std::function<void()> OnTimer;
+    void SetEnabled(bool on) { timer_->SetEnabled(on); }
+    bool Enabled() const { return timer_->Enabled(); }
+    void Restart() { timer_->Restart(); }
+    TNotifyEvent OnTimer;
 
 private:
-    QTimer timer_;
+    std::unique_ptr<ITimerPeer> timer_;
 };
 
 } // namespace Platform

@@ -2,113 +2,52 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Form.h"
 
+#include "Platform/Access.h"
 #include "Platform/Application.h"
+#include "Platform/Layout.h"
 
-#include <QApplication>
-#include <QCloseEvent>
-#include <QFile>
-#include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QMouseEvent>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QScreen>
-
-#include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace Platform {
 
 namespace {
 
-[[noreturn]] void LayoutError(const QString& layout, const QString& what)
+[[noreturn]] void LayoutError(const std::string& layout, const std::string& what)
 {
-    throw std::runtime_error(QString("%1: %2").arg(layout, what).toStdString());
-}
-
-QColor ParseColor(const QJsonValue& v, const QColor& fallback)
-{
-    if (!v.isString())
-        return fallback;
-    static const std::map<QString, QColor> named = {
-        {"black", QColor(0, 0, 0)},   {"white", QColor(255, 255, 255)}, {"red", QColor(255, 0, 0)},
-        {"green", QColor(0, 128, 0)}, {"blue", QColor(0, 0, 255)},      {"gray", QColor(128, 128, 128)},
-    };
-    const auto it = named.find(v.toString());
-    if (it != named.end())
-        return it->second;
-    const QColor c(v.toString());
-    return c.isValid() ? c : fallback;
-}
-
-TFontSpec MergeFont(const TFontSpec& parent, const QJsonValue& v)
-{
-    TFontSpec font = parent;
-    const QJsonObject o = v.toObject();
-    if (o.contains("name"))
-        font.Name = o["name"].toString();
-    if (o.contains("size"))
-        font.Size = o["size"].toInt();
-    if (o.contains("bold"))
-        font.Bold = o["bold"].toBool();
-    font.Color = ParseColor(o["color"], font.Color);
-    return font;
-}
-
-void ApplyFont(QWidget* w, const TFontSpec& font)
-{
-    w->setFont(font.ToQFont());
-    QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, font.Color);
-    p.setColor(QPalette::ButtonText, font.Color);
-    p.setColor(QPalette::Text, font.Color);
-    w->setPalette(p);
+    throw std::runtime_error(layout + ": " + what);
 }
 
 // The handler registered under the name a layout gives.
 template <class THandler>
-const THandler& Named(const std::map<std::string, THandler>& handlers, const QString& name,
-                      const QString& layout)
+const THandler& Named(const std::map<std::string, THandler>& handlers, const std::string& name,
+                      const std::string& layout)
 {
-    const auto it = handlers.find(name.toStdString());
+    const auto it = handlers.find(name);
     if (it == handlers.end())
-        LayoutError(layout,
-                    QString("the layout names the handler '%1', which this window does not have").arg(name));
+        LayoutError(layout, "the layout names the handler '" + name + "', which this window does not have");
     return it->second;
 }
 
-TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
-{
-    TShiftState s = 0;
-    if (mods & Qt::ShiftModifier)
-        s |= ssShift;
-    if (mods & Qt::AltModifier)
-        s |= ssAlt;
-    if (mods & Qt::ControlModifier)
-        s |= ssCtrl;
-    if (buttons & Qt::LeftButton)
-        s |= ssLeft;
-    if (buttons & Qt::RightButton)
-        s |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        s |= ssMiddle;
-    return s;
-}
+constexpr uint32_t Opaque = 0xFF000000u;
 
 } // namespace
 
-TForm::TForm(const QString& layoutPath) : QWidget(nullptr), layoutPath_(layoutPath)
+TForm::TForm(std::string layout)
+    : layoutSource_(std::move(layout)), window_(TApplication::Instance().Backend().CreateWindow(*this))
 {
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    setAttribute(Qt::WA_QuitOnClose, false);
-    setMouseTracking(true);
     TApplication::Instance().Register(this);
 }
 
-TForm::~TForm() { TApplication::Instance().Unregister(this); }
+TForm::~TForm()
+{
+    // The controls' peers go before the window's.
+    named_.clear();
+    graphics_.clear();
+    labels_.clear();
+    while (!controls_.empty())
+        controls_.pop_back();
+    TApplication::Instance().Unregister(this);
+}
 
 void TForm::Handle(const std::string& name, TNotifyEvent handler) { notify_[name] = std::move(handler); }
 void TForm::Handle(const std::string& name, TMouseEvent handler) { mouse_[name] = std::move(handler); }
@@ -117,148 +56,117 @@ void TForm::Handle(const std::string& name, TMouseMoveEvent handler)
     mouseMove_[name] = std::move(handler);
 }
 
-TNotifyEvent TForm::Dispatcher(const QJsonObject& events, const char* event) const
+TNotifyEvent TForm::Guarded(const std::map<std::string, std::string>& events, const char* event) const
 {
-    if (!events.contains(event))
+    const auto it = events.find(event);
+    if (it == events.end())
         return {};
-    TNotifyEvent handler = Named(notify_, events[event].toString(), layoutPath_);
-    return [handler] { TApplication::Instance().Dispatch(handler); };
+    return Named(notify_, it->second, layoutSource_);
 }
 
-QColor TForm::FaceColor() const { return QApplication::palette().color(QPalette::Window); }
+TColor TForm::FaceColor() const { return TApplication::Instance().Backend().FaceColor(); }
+
+void TForm::MakeSurface(TSize size)
+{
+    pixels_.assign(static_cast<size_t>(size.Width) * static_cast<size_t>(size.Height), Opaque | FaceColor());
+    view_ = {pixels_.data(), size.Width, size.Height, size.Width};
+    canvas_.SetSurface(view_);
+    window_->SurfaceReplaced();
+}
 
 void TForm::Build()
 {
-    QFile file(layoutPath_);
-    if (!file.open(QIODevice::ReadOnly))
-        LayoutError(layoutPath_, "cannot read the layout");
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (doc.isNull() || !doc.isObject())
-        LayoutError(layoutPath_, "not a layout: " + error.errorString());
-    const QJsonObject layout = doc.object();
+    const TLayout layout = ReadLayout(LayoutText(layoutSource_), layoutSource_);
+    name_ = layout.Name;
+    title_ = layout.Caption;
+    window_->SetName(name_);
+    window_->SetTitle(title_);
+    designed_ = layout.Designed;
+    window_->SetFont(layout.Font);
 
-    setObjectName(layout["name"].toString());
-    setWindowTitle(layout["caption"].toString());
-    designed_ = QSize(layout["width"].toInt(), layout["height"].toInt());
-    const TFontSpec font = MergeFont(TFontSpec{}, layout["font"]);
-    ApplyFont(this, font);
-
-    const QJsonObject events = layout["events"].toObject();
-    for (auto it = events.begin(); it != events.end(); ++it) {
-        const QString event = it.key();
-        const QString name = it.value().toString();
+    for (const auto& [event, name] : layout.Events) {
         if (event == "OnCreate")
-            onCreate_ = Named(notify_, name, layoutPath_);
+            onCreate_ = Named(notify_, name, layoutSource_);
         else if (event == "OnClose")
-            onClose_ = Named(notify_, name, layoutPath_);
+            onClose_ = Named(notify_, name, layoutSource_);
         else if (event == "OnMouseDown")
-            onMouseDown_ = Named(mouse_, name, layoutPath_);
+            onMouseDown_ = Named(mouse_, name, layoutSource_);
         else if (event == "OnMouseUp")
-            onMouseUp_ = Named(mouse_, name, layoutPath_);
+            onMouseUp_ = Named(mouse_, name, layoutSource_);
         else if (event == "OnMouseMove")
-            onMouseMove_ = Named(mouseMove_, name, layoutPath_);
+            onMouseMove_ = Named(mouseMove_, name, layoutSource_);
         else
-            LayoutError(layoutPath_, QString("unknown window event '%1'").arg(event));
+            LayoutError(layoutSource_, "unknown window event '" + event + "'");
     }
 
-    const QSize client(designed_.width() - DesignFrameW, designed_.height() - DesignFrameH);
-    surface_ = QImage(client, QImage::Format_RGB32);
-    surface_.fill(FaceColor());
-    canvas_.SetImage(&surface_);
-    resize(client);
+    const TSize client{designed_.Width - DesignFrameW, designed_.Height - DesignFrameH};
+    MakeSurface(client);
+    window_->SetClientSize(client);
 
-    const QList<QWidget*> chain = BuildControls(layout["controls"].toArray(), this, font);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    BuildControls(layout.Controls, nullptr, true);
+    for (size_t i = 1; i < layout.FocusChain.size(); ++i)
+        SetTabOrder(*Find<TControl>(layout.FocusChain[i - 1]), *Find<TControl>(layout.FocusChain[i]));
 }
 
-QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent, const TFontSpec& parentFont)
+void TForm::Adopt(std::unique_ptr<TControl> control)
 {
-    // Focusable widgets of this parent, by their tab order; a group box
-    // stands for its own focusable children.
-    std::vector<std::pair<int, std::vector<QWidget*>>> order;
-    for (const QJsonValue& value : controls) {
-        const QJsonObject c = value.toObject();
-        const QString kind = c["kind"].toString();
-        const QString name = c["name"].toString();
-        const TFontSpec font = MergeFont(parentFont, c["font"]);
-        const QRect rect(c["left"].toInt(), c["top"].toInt(), c["width"].toInt(), c["height"].toInt());
-        const QJsonObject events = c["events"].toObject();
-        TForm* graphicForm = parent == this ? this : nullptr;
-        QWidget* widget = nullptr;
-        std::vector<QWidget*> focusables;
-
-        if (kind == "Label") {
-            auto* label = new TLabel(parent, graphicForm, font, c["caption"].toString());
-            label->move(rect.topLeft());
-            labels_.push_back(label);
-            widget = label;
-            if (graphicForm)
-                graphics_.push_back(label);
-        } else if (kind == "Shape") {
-            auto* shape = new TShape(parent, graphicForm, ParseColor(c["brush"], Qt::white).rgb() & 0xFFFFFF,
-                                     ParseColor(c["pen"], Qt::black).rgb() & 0xFFFFFF);
-            shape->setGeometry(rect);
-            widget = shape;
-            if (graphicForm)
-                graphics_.push_back(shape);
-        } else if (kind == "Edit") {
-            auto* edit = new TEdit(parent);
-            edit->setGeometry(rect);
-            edit->setText(c["text"].toString());
-            ApplyFont(edit, font);
-            widget = edit;
-            focusables.push_back(edit);
-        } else if (kind == "Button") {
-            auto* button = new TButton(c["caption"].toString(), parent);
-            button->setGeometry(rect);
-            button->setAutoDefault(false);
-            ApplyFont(button, font);
-            if (TNotifyEvent click = Dispatcher(events, "OnClick"))
-                connect(button, &QPushButton::clicked, this, click);
-            widget = button;
-            focusables.push_back(button);
-        } else if (kind == "SpeedButton") {
-            auto* button = new TSpeedButton(parent);
-            button->setGeometry(rect);
-            const QPixmap picture = ReadPicture(c["picture"].toString());
-            button->setIcon(QIcon(picture));
-            button->setIconSize(picture.size());
-            if (TNotifyEvent click = Dispatcher(events, "OnClick"))
-                connect(button, &QToolButton::clicked, this, click);
-            widget = button;
-        } else if (kind == "GroupBox") {
-            auto* box = new TGroupBox(c["caption"].toString(), parent);
-            box->setGeometry(rect);
-            box->setAutoFillBackground(true); // opaque, like a panel: drawings do not show through
-            ApplyFont(box, font);
-            for (QWidget* w : BuildControls(c["controls"].toArray(), box, font))
-                focusables.push_back(w);
-            widget = box;
-        } else if (kind == "Timer") {
-            auto* timer = new TTimer(this);
-            timer->setObjectName(name);
-            timer->SetInterval(c["interval"].toInt(100));
-            timer->OnTimer = Dispatcher(events, "OnTimer");
-            timer->SetEnabled(c["enabled"].toBool(false));
-            continue;
-        } else {
-            LayoutError(layoutPath_, QString("control '%1' has an unknown kind '%2'").arg(name, kind));
-        }
-        widget->setObjectName(name);
-        if (c.contains("tabOrder"))
-            order.emplace_back(c["tabOrder"].toInt(), focusables);
-    }
-
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<QWidget*> chain;
-    for (const auto& [tab, widgets] : order)
-        for (QWidget* w : widgets)
-            chain.append(w);
-    return chain;
+    TControl* raw = control.get();
+    controls_.push_back(std::move(control));
+    if (!raw->Name().empty())
+        named_[raw->Name()] = raw;
 }
+
+void TForm::BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* parent, bool formLevel)
+{
+    for (const TControlSpec& c : specs) {
+        TControl* control = nullptr;
+        switch (c.Kind) {
+        case TControlKind::Label: {
+            auto* label = Add<TLabel>(*this, c, !formLevel);
+            labels_.push_back(label);
+            if (formLevel)
+                graphics_.push_back(label);
+            control = label;
+            break;
+        }
+        case TControlKind::Shape: {
+            auto* shape = Add<TShape>(*this, c);
+            if (formLevel)
+                graphics_.push_back(shape);
+            control = shape;
+            break;
+        }
+        case TControlKind::Edit:
+            control = Add<TEdit>(*this, c.Name);
+            break;
+        case TControlKind::Button:
+            control = Add<TButton>(*this, c.Name);
+            break;
+        case TControlKind::SpeedButton:
+            control = Add<TSpeedButton>(*this, c.Name);
+            break;
+        case TControlKind::GroupBox:
+            control = Add<TGroupBox>(*this, c.Name);
+            break;
+        case TControlKind::Timer: {
+            auto* timer = Add<TTimer>(*this, c.Name);
+            timer->SetInterval(c.Interval);
+            timer->OnTimer = Guarded(c.Events, "OnTimer");
+            timer->SetEnabled(c.Enabled);
+            continue;
+        }
+        }
+        control->SetPeer(window_->CreateControl(c, parent, *control));
+        control->SetRect(c.Kind == TControlKind::Label ? TRect{c.Rect.Left, c.Rect.Top, 0, 0} : c.Rect);
+        if (auto* button = dynamic_cast<TButton*>(control))
+            if (TNotifyEvent click = Guarded(c.Events, "OnClick"))
+                button->OnClick(std::move(click));
+        if (c.Kind == TControlKind::GroupBox)
+            BuildControls(c.Controls, control->Peer(), false);
+    }
+}
+
+void TForm::SetTabOrder(TControl& a, TControl& b) { window_->SetTabOrder(*a.Peer(), *b.Peer()); }
 
 void TForm::RunCreate()
 {
@@ -266,52 +174,20 @@ void TForm::RunCreate()
         TApplication::Instance().Dispatch(onCreate_);
 }
 
-void TForm::Show()
+void TForm::PlatformPaint(const TRect& area)
 {
-    if (!shownOnce_) {
-        shownOnce_ = true;
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect g = screen->geometry();
-            setGeometry(QRect(QPoint(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2),
-                              size()));
-        }
-    }
-    show();
-    if (QGuiApplication::platformName() != "offscreen") { // it has no stacking to change
-        raise();
-        activateWindow();
-    }
-}
-
-void TForm::PlatformPaint(const QRect& area)
-{
-    const QRect r = area.intersected(surface_.rect());
-    if (r.isEmpty())
+    const TRect r = area.Intersected(view_.Rect());
+    if (r.Empty())
         return;
     SizeLabels();
-    const auto meets = [&](const TGraphicControl* g) { return g->geometry().intersects(r); };
-    if (std::all_of(graphics_.begin(), graphics_.end(),
-                    [&](const TGraphicControl* g) { return !meets(g) || g->CanPaintDirect(); })) {
-        FillPixels(surface_, r, FaceColor().rgb());
-        QRect painted; // what the controls so far covered
-        for (const TGraphicControl* g : graphics_)
-            if (meets(g)) {
-                g->PaintDirect(surface_, r, !painted.intersects(g->geometry()));
-                painted |= g->geometry();
-            }
-    } else {
-        // On a view of just this rectangle of the surface, which clips as the
-        // rectangle would: QPainter's clipping is set up row by row over its
-        // whole device, and a caption on a large window would cost more.
-        uchar* bits = surface_.bits() + qsizetype{r.top()} * surface_.bytesPerLine() +
-                      qsizetype{r.left()} * (surface_.depth() / 8);
-        QImage view(bits, r.width(), r.height(), surface_.bytesPerLine(), surface_.format());
-        QPainter painter(&view);
-        painter.translate(-r.topLeft());
-        painter.fillRect(r, FaceColor());
-        for (const TGraphicControl* g : graphics_)
-            if (meets(g))
-                g->PaintOn(painter);
+    FillPixels(view_, r, Opaque | FaceColor());
+    TRect painted; // the bounding rectangle of what the controls so far covered
+    for (TGraphicControl* g : graphics_) {
+        const TRect rect = g->Rect();
+        if (!rect.Intersects(r))
+            continue;
+        g->PaintOn(view_, r, !painted.Intersects(rect));
+        painted = painted.United(rect);
     }
     painted_.push_back(r);
 }
@@ -324,222 +200,79 @@ void TForm::SizeLabels()
 
 void TForm::FlushSurface()
 {
-    // One update for the frame: each of its own costs about as much as a
-    // caption's pixels.
-    QRegion r = canvas_.TakeDirty();
-    for (const QRect& p : painted_)
-        r += p;
+    std::vector<TRect> rects = canvas_.TakeDirty();
+    if (rects.empty() && painted_.empty())
+        return;
+    rects.insert(rects.end(), painted_.begin(), painted_.end());
     painted_.clear();
-    if (r.isEmpty())
-        return;
-    // A frame is a large rectangle and a few small pieces (the lens outline's
-    // lowest row under the bench, the captions that changed). Pieces whose
-    // bounding rectangle adds few pixels are sent as that rectangle: Qt sets
-    // up its painter, clips and composes faster for fewer rectangles than
-    // the pixels added cost to copy, and they are the surface as the screen
-    // already shows it.
-    if (r.rectCount() > 1)
-        r = Merged(r);
-    for (const TShownUnder& shown : shownUnder_)
-        if (r.intersects(shown.Rect) && ShownUnchanged(shown))
-            r -= shown.Rect;
-    if (r.rectCount() == 1)
-        update(r.boundingRect());
-    else if (!r.isEmpty())
-        update(r);
+    window_->Present(rects);
 }
 
-QRegion TForm::Merged(const QRegion& region)
+void TForm::HandleShow()
 {
-    std::vector<QRect> rects(region.begin(), region.end());
-    qint64 total = 0;
-    for (const QRect& r : rects)
-        total += qint64{r.width()} * r.height();
-    const qint64 slack = total / 32;
-    const auto area = [](const QRect& r) { return qint64{r.width()} * r.height(); };
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                const QRect both = rects[i] | rects[j];
-                if (area(both) - area(rects[i]) - area(rects[j]) <= slack) {
-                    rects[i] = both;
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                    merged = true;
-                }
-            }
-    }
-    QRegion result;
-    for (const QRect& r : rects)
-        result += r;
-    return result;
-}
-
-bool TForm::ShownUnchanged(const TShownUnder& shown) const
-{
-    const QWidget* child = shown.Child;
-    if (!child || !child->isVisible() || child->geometry().intersected(surface_.rect()) != shown.Rect)
-        return false;
-    const qsizetype bytes = qsizetype{shown.Rect.width()} * 4;
-    for (int y = 0; y < shown.Rect.height(); ++y)
-        if (std::memcmp(surface_.constScanLine(shown.Rect.top() + y) + qsizetype{shown.Rect.left()} * 4,
-                        shown.Pixels.constScanLine(y), static_cast<size_t>(bytes)) != 0)
-            return false;
-    return true;
-}
-
-// After a paint: the screen shows the surface as it is now wherever the paint
-// covered a child's whole rectangle; where it covered a part, what it shows
-// there is no longer known.
-void TForm::KeepShownUnderChildren(const QRegion& painted)
-{
-    std::erase_if(shownUnder_, [](const TShownUnder& s) { return !s.Child; });
-    for (QObject* object : children()) {
-        auto* child = qobject_cast<QWidget*>(object);
-        if (!child || !child->isVisible() || !child->updatesEnabled())
-            continue;
-        const QRect rect = child->geometry().intersected(surface_.rect());
-        if (!painted.intersects(rect))
-            continue;
-        const auto it = std::find_if(shownUnder_.begin(), shownUnder_.end(),
-                                     [child](const TShownUnder& s) { return s.Child == child; });
-        if (!(QRegion(rect) - painted).isEmpty()) { // only part of it
-            if (it != shownUnder_.end())
-                shownUnder_.erase(it);
-            continue;
-        }
-        if (it == shownUnder_.end())
-            shownUnder_.push_back({child, rect, surface_.copy(rect)});
-        else if (it->Rect != rect || it->Pixels.size() != rect.size())
-            *it = {child, rect, surface_.copy(rect)};
-        else
-            // Into the kept image: a copy per frame and button would cost an allocation each.
-            for (int y = 0; y < rect.height(); ++y)
-                std::memcpy(it->Pixels.scanLine(y),
-                            surface_.constScanLine(rect.top() + y) + qsizetype{rect.left()} * 4,
-                            static_cast<size_t>(rect.width()) * 4);
-    }
-}
-
-void TForm::paintEvent(QPaintEvent* e)
-{
-    // In strips of 64 rows: Qt hands a taller copy to its thread pool, and
-    // waking the pool costs more than it saves on a copy that is bound by
-    // memory anyway (measured with bench/; a drag frame to the screen took
-    // a third longer).
-    constexpr int StripRows = 64;
-    QPainter painter(this);
-    const auto copy = [&](const QRect& r) {
-        for (int top = r.top(); top <= r.bottom(); top += StripRows) {
-            const QRect strip(r.left(), top, r.width(), std::min(StripRows, r.bottom() + 1 - top));
-            painter.drawImage(strip.topLeft(), surface_, strip);
-        }
-    };
-    // Qt clips the painter to the region; where that is more than one
-    // rectangle, a copy is clipped span by span. A large rectangle is copied
-    // clipped to itself (it lies inside the region), which is a plain copy;
-    // small ones (captions) go first, as they are, where setting a clip would
-    // cost more than it saves.
-    constexpr qint64 LargeArea = 64 * 64;
-    const QRegion& region = e->region();
-    const auto large = [](const QRect& r) { return qint64{r.width()} * r.height() >= LargeArea; };
-    if (region.rectCount() == 1) {
-        copy(region.boundingRect());
-    } else {
-        for (const QRect& r : region)
-            if (!large(r))
-                copy(r);
-        for (const QRect& r : region)
-            if (large(r)) {
-                painter.setClipRect(r);
-                copy(r);
-            }
-    }
-    KeepShownUnderChildren(region);
-    if (onFirstPaint_)
-        std::exchange(onFirstPaint_, nullptr)();
-}
-
-void TForm::resizeEvent(QResizeEvent*)
-{
-    if (size() == surface_.size() || size().isEmpty())
-        return;
-    surface_ = QImage(size(), QImage::Format_RGB32);
-    canvas_.SetImage(&surface_);
-    canvas_.TakeDirty();
-    PlatformPaint(surface_.rect());
-    SurfaceWiped();
-    FlushSurface();
-}
-
-void TForm::showEvent(QShowEvent* e)
-{
-    SizeLabels();
-    // A show after a hide (not a restore from the window manager) repaints.
-    if (!e->spontaneous()) {
-        PlatformPaint(surface_.rect());
+    TApplication::Instance().Dispatch([this] {
+        SizeLabels();
+        PlatformPaint(view_.Rect());
         SurfaceWiped();
-        FlushSurface();
-    }
+    });
 }
 
-void TForm::closeEvent(QCloseEvent* e)
+void TForm::HandleResize(TSize client)
+{
+    if (client == TSize{view_.Width, view_.Height} || client.Empty())
+        return;
+    TApplication::Instance().Dispatch([this, client] {
+        MakeSurface(client);
+        canvas_.TakeDirty();
+        ClientResized();
+        PlatformPaint(view_.Rect());
+        SurfaceWiped();
+    });
+}
+
+void TForm::HandleFirstPaint()
+{
+    if (onFirstPaint_)
+        TApplication::Instance().Dispatch(std::exchange(onFirstPaint_, nullptr));
+}
+
+bool TForm::HandleClose()
 {
     if (onClose_)
         TApplication::Instance().Dispatch(onClose_);
     if (TApplication::Instance().MainForm() == this) {
-        e->accept();
-        // Not quit(): Qt 6 turns it into a close of every window and gives up
-        // at the first that refuses, and the experiment windows refuse (they
-        // hide). exit() ends the loop whatever the other windows do.
-        QCoreApplication::exit(0);
-    } else {
-        // Hidden, not closed: Qt would destroy the native window on close,
-        // and the window is meant to come back as it was.
-        e->ignore();
-        hide();
+        // Ends the loop whatever the other windows do (they hide, never close).
+        TApplication::Instance().Exit(0);
+        return true;
     }
+    // Hidden, not closed: the window is meant to come back as it was.
+    window_->Hide();
+    return false;
 }
 
-void TForm::MouseEvent(QMouseEvent* e, bool press)
+void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p)
 {
-    const TMouseEvent& handler = press ? onMouseDown_ : onMouseUp_;
-    if (!handler)
-        return;
-    TMouseButton button = TMouseButton::mbLeft;
-    if (e->button() == Qt::RightButton)
-        button = TMouseButton::mbRight;
-    else if (e->button() == Qt::MiddleButton)
-        button = TMouseButton::mbMiddle;
-    else if (e->button() != Qt::LeftButton)
-        return;
-    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
-    const QPoint p = e->position().toPoint();
-    TApplication::Instance().Dispatch([&] { handler(button, shift, p.x(), p.y()); });
+    if (onMouseDown_)
+        TApplication::Instance().Dispatch([&] { onMouseDown_(button, shift, p.X, p.Y); });
+}
+
+void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p)
+{
+    if (onMouseUp_)
+        TApplication::Instance().Dispatch([&] { onMouseUp_(button, shift, p.X, p.Y); });
+}
+
+void TForm::HandleMouseMove(TShiftState shift, TPoint p)
+{
+    if (onMouseMove_)
+        TApplication::Instance().Dispatch([&] { onMouseMove_(shift, p.X, p.Y); });
 }
 
 void TForm::SendMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    if (onMouseDown_)
-        TApplication::Instance().Dispatch([&] { onMouseDown_(button, shift, x, y); });
+    HandleMouseDown(button, shift, {x, y});
 }
 
-void TForm::SendMouseMove(TShiftState shift, int x, int y)
-{
-    if (onMouseMove_)
-        TApplication::Instance().Dispatch([&] { onMouseMove_(shift, x, y); });
-}
-
-void TForm::mousePressEvent(QMouseEvent* e) { MouseEvent(e, true); }
-void TForm::mouseReleaseEvent(QMouseEvent* e) { MouseEvent(e, false); }
-
-void TForm::mouseMoveEvent(QMouseEvent* e)
-{
-    if (!onMouseMove_)
-        return;
-    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
-    const QPoint p = e->position().toPoint();
-    TApplication::Instance().Dispatch([&] { onMouseMove_(shift, p.x(), p.y()); });
-}
+void TForm::SendMouseMove(TShiftState shift, int x, int y) { HandleMouseMove(shift, {x, y}); }
 
 } // namespace Platform

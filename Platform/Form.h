@@ -4,18 +4,19 @@
 // retained image, the surface: handlers draw on it through Canvas(); the
 // platform paint (first show, show after hide, resize, relabelled graphic
 // label) fills a rectangle of it with the face colour and paints the graphic
-// controls there; an expose only copies the image to the screen.
+// controls there; an expose only copies the image to the screen. The window
+// has a native peer from the backend; it is not one.
 #pragma once
 
+#include "Platform/Backend.h"
 #include "Platform/Canvas.h"
 #include "Platform/Controls.h"
-
-#include <QImage>
-#include <QPointer>
-#include <QWidget>
+#include "Platform/Geometry.h"
+#include "Platform/Keys.h"
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -23,13 +24,6 @@
 
 namespace Platform {
 
-enum class TMouseButton { mbLeft, mbRight, mbMiddle };
-
-// Buttons held and modifier keys, as bits.
-using TShiftState = unsigned;
-enum : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
-
-using TNotifyEvent = std::function<void()>;
 using TMouseEvent = std::function<void(TMouseButton, TShiftState, int, int)>;
 using TMouseMoveEvent = std::function<void(TShiftState, int, int)>;
 
@@ -37,12 +31,13 @@ using TMouseMoveEvent = std::function<void(TShiftState, int, int)>;
 constexpr int DesignFrameW = 8;
 constexpr int DesignFrameH = 27;
 
-class TForm : public QWidget {
-    Q_OBJECT
+class TForm {
 public:
-    // layoutPath: a resource such as ":/layouts/Main.json" (or any readable file).
-    explicit TForm(const QString& layoutPath);
-    ~TForm() override;
+    // layout: a layout compiled in (":/layouts/Main.json") or a file.
+    explicit TForm(std::string layout);
+    virtual ~TForm();
+    TForm(const TForm&) = delete;
+    TForm& operator=(const TForm&) = delete;
 
     // Handlers under the names the layout binds them by; register before Build().
     void Handle(const std::string& name, TNotifyEvent handler);
@@ -55,33 +50,50 @@ public:
     void Build();
 
     template <class T>
-    T* Find(const char* name) const
+    T* Find(const std::string& name) const
     {
-        T* control = findChild<T*>(QString::fromLatin1(name));
+        const auto it = named_.find(name);
+        T* control = it == named_.end() ? nullptr : dynamic_cast<T*>(it->second);
         if (!control)
-            throw std::runtime_error(objectName().toStdString() + ": the layout has no control '" + name +
-                                     "'");
+            throw std::runtime_error(name_ + ": the layout has no control '" + name + "'");
         return control;
     }
+    // Every control, in the order made (the layout's, then those added).
+    const std::vector<std::unique_ptr<TControl>>& Controls() const { return controls_; }
 
+    // A control of the window's own (a drawing area, the keyboard's
+    // pointer), kept for the window's life.
+    template <class T, class... Args>
+    T* Add(Args&&... args)
+    {
+        auto control = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = control.get();
+        Adopt(std::move(control));
+        return raw;
+    }
+
+    const std::string& Name() const { return name_; }
+    const std::string& Title() const { return title_; }
     TCanvas& Canvas() { return canvas_; }
-    const QImage& Surface() const { return surface_; }
-    int ClientWidth() const { return width(); }
-    int ClientHeight() const { return height(); }
-    QSize DesignedSize() const { return designed_; }
-    QColor FaceColor() const;
+    const TSurfaceView& Surface() const { return view_; }
+    int ClientWidth() const { return view_.Width; }
+    int ClientHeight() const { return view_.Height; }
+    TSize DesignedSize() const { return designed_; }
+    TColor FaceColor() const;
+    IWindowPeer& Peer() const { return *window_; }
+    bool Visible() const { return window_->Visible(); }
 
-    // Show: the client area centred on the primary screen the first time
-    // (the frame round it differs from one window manager to another), where
-    // it was left afterwards; a visible window comes to the front. A Wayland
-    // compositor places windows itself.
-    void Show();
+    // Show: the client area centred on the primary screen the first time,
+    // where it was left afterwards; a visible window comes to the front.
+    void Show() { window_->Show(); }
+    void Hide() { window_->Hide(); }
     // Close: runs the close handler; the main window ends the program, the
     // others are hidden with all their state.
-    void Close() { close(); }
+    void Close() { window_->Close(); }
+    void Resize(TSize client) { window_->SetClientSize(client); }
 
     // Reaches the screen with the next flush.
-    void PlatformPaint(const QRect& area);
+    void PlatformPaint(const TRect& area);
     // Sends what handlers drew and platform paints painted since the last
     // flush to the screen (the application does this after every handler).
     void FlushSurface();
@@ -97,51 +109,52 @@ public:
     // Called once, when the window's first frame has been painted.
     void OnFirstPaint(std::function<void()> callback) { onFirstPaint_ = std::move(callback); }
 
+    void SetTabOrder(TControl& a, TControl& b);
+    void SetToolTip(const std::string& text) { window_->SetToolTip(text); }
+    void SetAccessibleDescription(const std::string& text) { window_->SetAccessibleDescription(text); }
+
+    // What the backend reports, each run inside the handler guard where it
+    // reaches program code.
+    void HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p);
+    void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p);
+    void HandleMouseMove(TShiftState shift, TPoint p);
+    // A close asked for; true when the window really closes (the main
+    // window: the program ends), false when it was hidden instead.
+    bool HandleClose();
+    // A show after a hide (not a restore by the window manager).
+    void HandleShow();
+    void HandleResize(TSize client);
+    void HandleFirstPaint();
+
 protected:
-    void paintEvent(QPaintEvent* e) override;
-    void resizeEvent(QResizeEvent* e) override;
-    void showEvent(QShowEvent* e) override;
-    void closeEvent(QCloseEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
     // After a platform paint of the whole surface (a show after a hide, a
     // resize): what the handlers drew is gone.
     virtual void SurfaceWiped() {}
+    // The client size changed, before the platform paint of the new size.
+    virtual void ClientResized() {}
 
 private:
-    // Creates the controls under parent; returns its focus chain.
-    QList<QWidget*> BuildControls(const class QJsonArray& controls, QWidget* parent,
-                                  const TFontSpec& parentFont);
-    // The handler the layout binds to event (such as "OnClick"), run through
-    // the application's guard; empty when the layout binds none.
-    TNotifyEvent Dispatcher(const class QJsonObject& events, const char* event) const;
-    void MouseEvent(QMouseEvent* e, bool press);
+    void BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* parent, bool formLevel);
+    void Adopt(std::unique_ptr<TControl> control);
+    TNotifyEvent Guarded(const std::map<std::string, std::string>& events, const char* event) const;
+    void SizeLabels();
+    void MakeSurface(TSize size);
 
-    QString layoutPath_;
-    QSize designed_;
-    QImage surface_;
+    std::string layoutSource_;
+    std::string name_, title_;
+    TSize designed_;
+    std::unique_ptr<IWindowPeer> window_;
+    std::vector<uint32_t> pixels_;
+    TSurfaceView view_;
     TCanvas canvas_;
+    // After window_: destroyed before it.
+    std::vector<std::unique_ptr<TControl>> controls_;
+    std::map<std::string, TControl*> named_;
     std::vector<TGraphicControl*> graphics_;
-    std::vector<QRect> painted_; // by platform paints, not yet flushed
-    // What the screen last showed of the surface under each child widget
-    // that Qt paints: where the surface there is still the same, an update
-    // of the rectangle would repaint the child (a push button lays out its
-    // caption again) to the same pixels, so a flush leaves it out.
-    struct TShownUnder {
-        QPointer<QWidget> Child;
-        QRect Rect;
-        QImage Pixels;
-    };
-    std::vector<TShownUnder> shownUnder_;
-    void KeepShownUnderChildren(const QRegion& painted);
-    bool ShownUnchanged(const TShownUnder& shown) const;
-    // The region in fewer rectangles, covering a few more pixels.
-    static QRegion Merged(const QRegion& region);
+    std::vector<TRect> painted_; // by platform paints, not yet flushed
     // Not yet sized to their captions: the text layout of the first caption
     // loads the font, which a window nobody has opened does not need.
     std::vector<TLabel*> labels_;
-    void SizeLabels();
     bool shownOnce_ = false;
 
     std::map<std::string, TNotifyEvent> notify_;

@@ -49,6 +49,12 @@ TElips::TElips() : TForm(":/layouts/Elips.json")
     SetUpAccess();
 }
 
+TElips::~TElips()
+{
+    if (Elips == this)
+        Elips = nullptr;
+}
+
 void TElips::FormCreate()
 {
     // The factors are the extended values nearest the decimals and the

@@ -25,9 +25,9 @@ struct TElipsLayout {
 };
 
 class TElips : public Platform::TForm {
-    Q_OBJECT
 public:
     TElips();
+    ~TElips() override;
 
     Platform::TEdit* edEx = nullptr;
     Platform::TEdit* edEy = nullptr;

@@ -8,20 +8,17 @@
 #include "Polar/Elips.h"
 #include "Test/Start.h"
 
-#include <QKeySequence>
-
 TPpl* Ppl = nullptr;
 
 namespace {
 
 // A picture button takes no focus: the keyboard opens its experiment with an
 // Alt key, which its tooltip shows; screen readers get its name.
-void Offer(Platform::TSpeedButton* button, const QString& experiment, QKeyCombination key)
+void Offer(Platform::TSpeedButton* button, const std::string& experiment, Platform::TShortcut key)
 {
-    const QKeySequence shortcut(key);
-    button->setShortcut(shortcut);
-    button->setToolTip(experiment + " (" + shortcut.toString(QKeySequence::NativeText) + ")");
-    Platform::Access::Name(button, experiment);
+    button->SetShortcut(key);
+    button->SetToolTip(experiment + " (" + Platform::ShortcutText(key) + ")");
+    Platform::Access::Name(*button, experiment);
 }
 
 } // namespace
@@ -35,11 +32,17 @@ TPpl::TPpl() : TForm(":/layouts/Ppl.json")
     sbLente = Find<Platform::TSpeedButton>("sbLente");
     sbPolar = Find<Platform::TSpeedButton>("sbPolar");
     Button1 = Find<Platform::TButton>("Button1");
-    Offer(sbLente, QStringLiteral("Banco de lente delgada"), Qt::ALT | Qt::Key_L);
-    Offer(sbPolar, QStringLiteral("Elipsómetro"), Qt::ALT | Qt::Key_E);
+    Offer(sbLente, "Banco de lente delgada", {Platform::ssAlt, 'L'});
+    Offer(sbPolar, "Elipsómetro", {Platform::ssAlt, 'E'});
     // The picture buttons take no focus, so Orca never reads them: the window
     // says their keys, which Orca reads when the window gets the focus.
-    setAccessibleDescription(QStringLiteral("Alt L abre el banco de lente delgada y Alt E el elipsómetro"));
+    SetAccessibleDescription("Alt L abre el banco de lente delgada y Alt E el elipsómetro");
+}
+
+TPpl::~TPpl()
+{
+    if (Ppl == this)
+        Ppl = nullptr;
 }
 
 // The program start builds the experiment windows after the launcher's first

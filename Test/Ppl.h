@@ -6,9 +6,9 @@
 #include "Platform/Form.h"
 
 class TPpl : public Platform::TForm {
-    Q_OBJECT
 public:
     TPpl();
+    ~TPpl() override;
 
     Platform::TSpeedButton* sbLente = nullptr;
     Platform::TSpeedButton* sbPolar = nullptr;

@@ -7,13 +7,11 @@
 #include "Polar/Elips.h"
 #include "Test/Ppl.h"
 
-#include <QApplication>
-#include <QTimer>
-
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
-#include <optional>
 
 void CreateForms(Platform::TApplication& app)
 {
@@ -36,20 +34,18 @@ void ReportNoWindow(const std::exception& e) { std::fprintf(stderr, "optica: %s\
 
 int OpticaMain(int argc, char** argv)
 {
-    std::optional<QApplication> qt;
-    {
-        const Platform::TPlatformStart start;
-        qt.emplace(argc, argv);
-    }
+    // Opens the display (or says in one line that none answers, and ends).
+    std::unique_ptr<Platform::IBackend> backend = Platform::MakeBackend(argc, argv);
     try {
-        Platform::TApplication app;
+        Platform::TApplication app(std::move(backend));
         app.SetIcon(":/icons/optica.png");
         Ppl = app.CreateForm<TPpl>();
         // The experiment windows take longer to build than the launcher to
         // show (their edit boxes and group boxes load their font): they are
         // built once the launcher's first frame is on the screen, and at the
         // latest when a launcher button asks for one of them.
-        const bool report = qEnvironmentVariableIntValue("OPTICA_REPORT_FIRST_PAINT") == 1;
+        const char* reportFirstPaint = std::getenv("OPTICA_REPORT_FIRST_PAINT");
+        const bool report = reportFirstPaint && std::strcmp(reportFirstPaint, "1") == 0;
         Ppl->OnFirstPaint([&app, report] {
             // For the start-up benchmark: the steady-clock time of the launcher's first frame.
             if (report) {
@@ -59,12 +55,12 @@ int OpticaMain(int argc, char** argv)
                                 std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
                 std::fflush(stdout);
             }
-            QTimer::singleShot(0, Ppl, [&app] {
+            app.Post([&app] {
                 try {
                     CreateExperimentForms(app);
                 } catch (const std::exception& e) {
                     ReportNoWindow(e);
-                    QCoreApplication::exit(1);
+                    app.Exit(1);
                 }
             });
         });

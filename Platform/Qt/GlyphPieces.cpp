@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
-#include "Platform/GlyphPieces.h"
+#include "Platform/Qt/GlyphPieces.h"
 
 #include <QPainter>
 

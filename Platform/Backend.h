@@ -1,0 +1,138 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+// What a backend gives the layer: native windows with their controls, a
+// timer, the error box, the glyphs of captions, the event loop and what
+// assistive technology sees. Everything else (the surface and its platform
+// paint, the canvas, layouts, the handler guard, every rule of the program)
+// lives once, above the backends. A program links exactly one backend, which
+// defines MakeBackend.
+#pragma once
+
+#include "Platform/Geometry.h"
+#include "Platform/Keys.h"
+#include "Platform/Layout.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Platform {
+
+class TControl;
+class TDrawingArea;
+class TForm;
+
+// The native side of one control (also of the placeholders of graphic
+// controls, drawing areas and the keyboard's pointer). What a kind does not
+// have is ignored.
+class IControlPeer {
+public:
+    virtual ~IControlPeer() = default;
+    // In the parent's coordinates (a group box's or the client area's).
+    virtual void SetRect(const TRect& r) = 0;
+    // A caption (label, button, group box) or an edit box's text.
+    virtual void SetText(const std::string& text) = 0;
+    virtual std::string Text() const = 0;
+    virtual void SetAccessible(const std::string& name, const std::string& description) = 0;
+    // Covered by a drawing: screen readers no longer see it.
+    virtual void SetCovered(bool covered) = 0;
+    virtual void SetToolTip(const std::string& text) = 0;
+    virtual void SetShortcut(const TShortcut& key) = 0;
+    // Takes the focus by Tab.
+    virtual void SetFocusable(bool on) = 0;
+    virtual bool HasFocus() const = 0;
+    // Drawing areas: the description may have changed. The keyboard's
+    // pointer: shown centred on a client point, or hidden.
+    virtual void DescriptionChanged() = 0;
+    virtual void ShowAt(TPoint centre) = 0;
+    virtual void Hide() = 0;
+};
+
+// The native side of a form. It calls back the form's Handle... functions.
+class IWindowPeer {
+public:
+    virtual ~IWindowPeer() = default;
+    virtual void SetName(const std::string& name) = 0;
+    virtual void SetTitle(const std::string& title) = 0;
+    virtual void SetFont(const TFontSpec& font) = 0;
+    virtual void SetClientSize(TSize size) = 0;
+    virtual TSize ClientSize() const = 0;
+    // Centred on the primary screen at the first show, where it was left
+    // afterwards; a visible window comes to the front.
+    virtual void Show() = 0;
+    virtual void Hide() = 0;
+    virtual bool Visible() const = 0;
+    // As the window manager's close: the form's HandleClose decides.
+    virtual void Close() = 0;
+    // The form's surface now lies elsewhere (made anew for a new size).
+    virtual void SurfaceReplaced() = 0;
+    // The surface changed inside these rectangles: show them.
+    virtual void Present(const std::vector<TRect>& rects) = 0;
+    // A control of the layout, under parent (a group box's peer) or the client area.
+    virtual std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& spec, IControlPeer* parent,
+                                                        TControl& control) = 0;
+    virtual std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) = 0;
+    virtual std::unique_ptr<IControlPeer> CreateKeyCursor() = 0;
+    // Tab goes from a to b.
+    virtual void SetTabOrder(IControlPeer& a, IControlPeer& b) = 0;
+    virtual void SetToolTip(const std::string& text) = 0;
+    virtual void SetAccessibleDescription(const std::string& text) = 0;
+    // A screen reader says text now, whatever has the focus.
+    virtual void Announce(const std::string& text) = 0;
+};
+
+// The glyphs of one label's caption in its font and colour.
+class ICaptionPeer {
+public:
+    virtual ~ICaptionPeer() = default;
+    // Lays the caption out; its extent.
+    virtual TSize LayOut(const std::string& caption) = 0;
+    // Draws the caption laid out last with its corner at rect's, only inside
+    // clip (which lies on the surface): first the face colour over
+    // rect & clip unless onFace says it is there already.
+    virtual void Paint(const TSurfaceView& surface, const TRect& rect, const TRect& clip, bool onFace) = 0;
+};
+
+class ITimerPeer {
+public:
+    virtual ~ITimerPeer() = default;
+    virtual void SetInterval(int32_t ms) = 0;
+    virtual int32_t Interval() const = 0;
+    virtual void SetSingleShot(bool on) = 0;
+    // Enabling a timer that already runs keeps its rhythm.
+    virtual void SetEnabled(bool on) = 0;
+    virtual bool Enabled() const = 0;
+    // Starts it anew, from now.
+    virtual void Restart() = 0;
+};
+
+class IBackend {
+public:
+    virtual ~IBackend() = default;
+    virtual std::unique_ptr<IWindowPeer> CreateWindow(TForm& form) = 0;
+    // tick runs on the one thread; the layer wraps it in the handler guard.
+    virtual std::unique_ptr<ITimerPeer> CreateTimer(std::function<void()> tick) = 0;
+    virtual std::unique_ptr<ICaptionPeer> CreateCaption(const TFontSpec& font) = 0;
+    // The system's face colour, under the controls.
+    virtual TColor FaceColor() const = 0;
+    virtual void SetIcon(const std::string& picture) = 0;
+    // Runs the event loop until Exit; returns its code.
+    virtual int Run() = 0;
+    virtual void Exit(int code) = 0;
+    // Handles the events waiting now (tests and tools).
+    virtual void ProcessEvents() = 0;
+    // Runs work once the loop is free again.
+    virtual void Post(std::function<void()> work) = 0;
+    // The error box: stop icon, one OK button, application-modal; returns when closed.
+    virtual void ShowError(const std::string& title, const std::string& text) = 0;
+    // Of the user's locale, one byte ('.' when it is more).
+    virtual char DecimalSeparator() const = 0;
+    // The executable's file name without its extension.
+    virtual std::string ProgramName() const = 0;
+};
+
+// Defined by the backend a program links: opens the platform (the display).
+std::unique_ptr<IBackend> MakeBackend(int& argc, char** argv);
+
+} // namespace Platform

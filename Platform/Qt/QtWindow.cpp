@@ -1,0 +1,268 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+#include "Platform/Form.h"
+#include "Platform/Qt/QtBackend.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+namespace Platform::QtBackend {
+
+namespace {
+
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier)
+        s |= ssShift;
+    if (mods & Qt::AltModifier)
+        s |= ssAlt;
+    if (mods & Qt::ControlModifier)
+        s |= ssCtrl;
+    if (buttons & Qt::LeftButton)
+        s |= ssLeft;
+    if (buttons & Qt::RightButton)
+        s |= ssRight;
+    if (buttons & Qt::MiddleButton)
+        s |= ssMiddle;
+    return s;
+}
+
+} // namespace
+
+QImage Wrap(const TSurfaceView& surface)
+{
+    if (!surface.Pixels)
+        return {};
+    return QImage(reinterpret_cast<uchar*>(surface.Pixels), surface.Width, surface.Height,
+                  static_cast<qsizetype>(surface.Stride) * 4, QImage::Format_RGB32);
+}
+
+TWindow::TWindow(TForm& form) : QWidget(nullptr), form_(form)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setMouseTracking(true);
+}
+
+void TWindow::SurfaceReplaced() { surface_ = Wrap(form_.Surface()); }
+
+void TWindow::Show()
+{
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect g = screen->geometry();
+            setGeometry(QRect(QPoint(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2),
+                              size()));
+        }
+    }
+    show();
+    if (QGuiApplication::platformName() != "offscreen") { // it has no stacking to change
+        raise();
+        activateWindow();
+    }
+}
+
+void TWindow::Present(const std::vector<TRect>& rects)
+{
+    // One update for the frame: each of its own costs about as much as a
+    // caption's pixels.
+    QRegion r;
+    for (const TRect& rect : rects)
+        r += ToQt(rect);
+    if (r.isEmpty())
+        return;
+    // A frame is a large rectangle and a few small pieces (the lens outline's
+    // lowest row under the bench, the captions that changed). Pieces whose
+    // bounding rectangle adds few pixels are sent as that rectangle: Qt sets
+    // up its painter, clips and composes faster for fewer rectangles than
+    // the pixels added cost to copy, and they are the surface as the screen
+    // already shows it.
+    if (r.rectCount() > 1)
+        r = Merged(r);
+    for (const TShownUnder& shown : shownUnder_)
+        if (r.intersects(shown.Rect) && ShownUnchanged(shown))
+            r -= shown.Rect;
+    if (r.rectCount() == 1)
+        update(r.boundingRect());
+    else if (!r.isEmpty())
+        update(r);
+}
+
+QRegion TWindow::Merged(const QRegion& region)
+{
+    std::vector<QRect> rects(region.begin(), region.end());
+    qint64 total = 0;
+    for (const QRect& r : rects)
+        total += qint64{r.width()} * r.height();
+    const qint64 slack = total / 32;
+    const auto area = [](const QRect& r) { return qint64{r.width()} * r.height(); };
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                const QRect both = rects[i] | rects[j];
+                if (area(both) - area(rects[i]) - area(rects[j]) <= slack) {
+                    rects[i] = both;
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+    QRegion result;
+    for (const QRect& r : rects)
+        result += r;
+    return result;
+}
+
+bool TWindow::ShownUnchanged(const TShownUnder& shown) const
+{
+    const QWidget* child = shown.Child;
+    if (!child || !child->isVisible() || child->geometry().intersected(surface_.rect()) != shown.Rect)
+        return false;
+    const qsizetype bytes = qsizetype{shown.Rect.width()} * 4;
+    for (int y = 0; y < shown.Rect.height(); ++y)
+        if (std::memcmp(surface_.constScanLine(shown.Rect.top() + y) + qsizetype{shown.Rect.left()} * 4,
+                        shown.Pixels.constScanLine(y), static_cast<size_t>(bytes)) != 0)
+            return false;
+    return true;
+}
+
+// After a paint: the screen shows the surface as it is now wherever the paint
+// covered a child's whole rectangle; where it covered a part, what it shows
+// there is no longer known.
+void TWindow::KeepShownUnderChildren(const QRegion& painted)
+{
+    std::erase_if(shownUnder_, [](const TShownUnder& s) { return !s.Child; });
+    for (QObject* object : children()) {
+        auto* child = qobject_cast<QWidget*>(object);
+        if (!child || !child->isVisible() || !child->updatesEnabled())
+            continue;
+        const QRect rect = child->geometry().intersected(surface_.rect());
+        if (!painted.intersects(rect))
+            continue;
+        const auto it = std::find_if(shownUnder_.begin(), shownUnder_.end(),
+                                     [child](const TShownUnder& s) { return s.Child == child; });
+        if (!(QRegion(rect) - painted).isEmpty()) { // only part of it
+            if (it != shownUnder_.end())
+                shownUnder_.erase(it);
+            continue;
+        }
+        if (it == shownUnder_.end())
+            shownUnder_.push_back({child, rect, surface_.copy(rect)});
+        else if (it->Rect != rect || it->Pixels.size() != rect.size())
+            *it = {child, rect, surface_.copy(rect)};
+        else
+            // Into the kept image: a copy per frame and button would cost an allocation each.
+            for (int y = 0; y < rect.height(); ++y)
+                std::memcpy(it->Pixels.scanLine(y),
+                            surface_.constScanLine(rect.top() + y) + qsizetype{rect.left()} * 4,
+                            static_cast<size_t>(rect.width()) * 4);
+    }
+}
+
+void TWindow::paintEvent(QPaintEvent* e)
+{
+    // In strips of 64 rows: Qt hands a taller copy to its thread pool, and
+    // waking the pool costs more than it saves on a copy that is bound by
+    // memory anyway (measured with bench/; a drag frame to the screen took
+    // a third longer).
+    constexpr int StripRows = 64;
+    QPainter painter(this);
+    const auto copy = [&](const QRect& r) {
+        for (int top = r.top(); top <= r.bottom(); top += StripRows) {
+            const QRect strip(r.left(), top, r.width(), std::min(StripRows, r.bottom() + 1 - top));
+            painter.drawImage(strip.topLeft(), surface_, strip);
+        }
+    };
+    // Qt clips the painter to the region; where that is more than one
+    // rectangle, a copy is clipped span by span. A large rectangle is copied
+    // clipped to itself (it lies inside the region), which is a plain copy;
+    // small ones (captions) go first, as they are, where setting a clip would
+    // cost more than it saves.
+    constexpr qint64 LargeArea = 64 * 64;
+    const QRegion& region = e->region();
+    const auto large = [](const QRect& r) { return qint64{r.width()} * r.height() >= LargeArea; };
+    if (region.rectCount() == 1) {
+        copy(region.boundingRect());
+    } else {
+        for (const QRect& r : region)
+            if (!large(r))
+                copy(r);
+        for (const QRect& r : region)
+            if (large(r)) {
+                painter.setClipRect(r);
+                copy(r);
+            }
+    }
+    KeepShownUnderChildren(region);
+    form_.HandleFirstPaint();
+}
+
+void TWindow::resizeEvent(QResizeEvent*) { form_.HandleResize({width(), height()}); }
+
+void TWindow::showEvent(QShowEvent* e)
+{
+    // A show after a hide (not a restore from the window manager) repaints.
+    if (!e->spontaneous())
+        form_.HandleShow();
+}
+
+void TWindow::closeEvent(QCloseEvent* e)
+{
+    // Not quit() for the main window: Qt 6 turns it into a close of every
+    // window and gives up at the first that refuses, and the experiment
+    // windows refuse (they hide). The form ends the loop itself. The others
+    // are hidden, not closed: Qt would destroy the native window on close.
+    if (form_.HandleClose())
+        e->accept();
+    else
+        e->ignore();
+}
+
+void TWindow::MouseEvent(QMouseEvent* e, bool press)
+{
+    TMouseButton button = TMouseButton::mbLeft;
+    if (e->button() == Qt::RightButton)
+        button = TMouseButton::mbRight;
+    else if (e->button() == Qt::MiddleButton)
+        button = TMouseButton::mbMiddle;
+    else if (e->button() != Qt::LeftButton)
+        return;
+    const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
+    const QPoint p = e->position().toPoint();
+    if (press)
+        form_.HandleMouseDown(button, shift, {p.x(), p.y()});
+    else
+        form_.HandleMouseUp(button, shift, {p.x(), p.y()});
+}
+
+void TWindow::mousePressEvent(QMouseEvent* e) { MouseEvent(e, true); }
+void TWindow::mouseReleaseEvent(QMouseEvent* e) { MouseEvent(e, false); }
+
+void TWindow::mouseMoveEvent(QMouseEvent* e)
+{
+    const QPoint p = e->position().toPoint();
+    form_.HandleMouseMove(ShiftOf(e->modifiers(), e->buttons()), {p.x(), p.y()});
+}
+
+void TWindow::Announce(const std::string& text) { Access::Announce(this, ToQt(text)); }
+
+void TWindow::SetTabOrder(IControlPeer& a, IControlPeer& b)
+{
+    QWidget::setTabOrder(static_cast<TPeer&>(a).Widget(), static_cast<TPeer&>(b).Widget());
+}
+
+TWindow* Widget(const TForm& form) { return static_cast<TWindow*>(&form.Peer()); }
+
+} // namespace Platform::QtBackend
