@@ -72,7 +72,7 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
     RestoreOffBench();
     DrawBench();
     DrawAxes();
-    const std::vector<QRect> wiped = Canvas().Drawn();
+    const std::vector<Platform::TRect> wiped = Canvas().Drawn();
     Bench.DefineFocus(X);
     BenchDrawn = true;
     CoverHints(true);
@@ -92,7 +92,7 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     RestoreOffBench();
     DrawBench();
     DrawAxes();
-    const std::vector<QRect> wiped = c.Drawn();
+    const std::vector<Platform::TRect> wiped = c.Drawn();
 
     const TImageResult r = Bench.ImageOf(X, Y);
     BenchDrawn = true;
@@ -185,12 +185,15 @@ void TLens::RestoreOffBench()
 // wiped: the parts the canvas held after the wipe and the axes. What else it
 // holds now, less the bench, was drawn on the face: the lens outline's lowest
 // row on every frame, rays to an image off the bench.
-void TLens::NoteOffBench(const std::vector<QRect>& wiped)
+void TLens::NoteOffBench(const std::vector<Platform::TRect>& wiped)
 {
     const QRect bench(QPoint(Bench.BenchX0, Bench.BenchY0 - Bench.BenchH),
                       QPoint(Bench.BenchX0 + Bench.BenchW - 1, Bench.BenchY0 - 1));
-    for (const QRect& r : Canvas().Drawn()) {
-        if (bench.contains(r) || std::find(wiped.begin(), wiped.end(), r) != wiped.end())
+    for (const Platform::TRect& drawn : Canvas().Drawn()) {
+        if (std::find(wiped.begin(), wiped.end(), drawn) != wiped.end())
+            continue;
+        const QRect r = Platform::ToQRect(drawn);
+        if (bench.contains(r))
             continue;
         // The bands of r above, below, left and right of the bench.
         const int top = std::max(r.top(), bench.top()), bottom = std::min(r.bottom(), bench.bottom());

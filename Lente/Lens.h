@@ -52,7 +52,7 @@ private:
     void DrawAxes();
     void DrawMarksAndLens();
     void RestoreOffBench();
-    void NoteOffBench(const std::vector<QRect>& wiped);
+    void NoteOffBench(const std::vector<Platform::TRect>& wiped);
     void PlaceHint();
 
     // The hint controls and where the layout puts them.

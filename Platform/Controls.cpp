@@ -23,17 +23,6 @@ QPixmap ReadPicture(const QString& path)
     return QPixmap::fromImage(reader.read());
 }
 
-void FillPixels(QImage& image, const QRect& r, QRgb colour)
-{
-    if (r.isEmpty())
-        return;
-    uchar* bits = image.bits();
-    const qsizetype stride = image.bytesPerLine();
-    for (int y = r.top(); y <= r.bottom(); ++y)
-        FillRow(reinterpret_cast<QRgb*>(bits + y * stride) + r.left(), static_cast<size_t>(r.width()),
-                colour);
-}
-
 QFont TFontSpec::ToQFont() const
 {
     QFont font(Name);
@@ -168,7 +157,7 @@ void TLabel::PaintDirect(QImage& surface, const QRect& clip, bool onFace) const
     if (area.isEmpty())
         return;
     if (!onFace)
-        FillPixels(surface, area, face_);
+        FillPixels(ViewOf(surface), ToTRect(area), face_);
     pieces_.Draw(surface, r.topLeft(), area);
 }
 
@@ -236,9 +225,9 @@ TShape::TShape(QWidget* parent, TForm* form, TColor brush, TColor pen)
 void TShape::PaintDirect(QImage& surface, const QRect& clip, bool) const
 {
     const QRect r = geometry();
-    FillPixels(surface, r & clip, 0xFF000000u | pen_);
+    FillPixels(ViewOf(surface), ToTRect(r & clip), 0xFF000000u | pen_);
     if (r.width() > 2 && r.height() > 2)
-        FillPixels(surface, r.adjusted(1, 1, -1, -1) & clip, 0xFF000000u | brush_);
+        FillPixels(ViewOf(surface), ToTRect(r.adjusted(1, 1, -1, -1) & clip), 0xFF000000u | brush_);
 }
 
 void TShape::PaintOn(QPainter& painter) const

@@ -34,8 +34,15 @@ class TForm;
 // decoder its name gives; a null pixmap when it cannot be read.
 QPixmap ReadPicture(const QString& path);
 
-// Fills a rectangle of a 32-bit image (inside it) with one colour.
-void FillPixels(QImage& image, const QRect& r, QRgb colour);
+// The pixels of a 32-bit image, for the canvas and FillPixels; bits() gives
+// the image its own pixels first if it shares them with a copy.
+inline TSurfaceView ViewOf(QImage& image)
+{
+    return {reinterpret_cast<uint32_t*>(image.bits()), image.width(), image.height(),
+            image.bytesPerLine() / static_cast<ptrdiff_t>(sizeof(uint32_t))};
+}
+inline TRect ToTRect(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+inline QRect ToQRect(const TRect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
 
 struct TFontSpec {
     QString Name = "MS Sans Serif";

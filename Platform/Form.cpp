@@ -165,7 +165,7 @@ void TForm::Build()
     const QSize client(designed_.width() - DesignFrameW, designed_.height() - DesignFrameH);
     surface_ = QImage(client, QImage::Format_RGB32);
     surface_.fill(FaceColor());
-    canvas_.SetImage(&surface_);
+    canvas_.SetSurface(ViewOf(surface_));
     resize(client);
 
     const QList<QWidget*> chain = BuildControls(layout["controls"].toArray(), this, font);
@@ -292,7 +292,7 @@ void TForm::PlatformPaint(const QRect& area)
     const auto meets = [&](const TGraphicControl* g) { return g->geometry().intersects(r); };
     if (std::all_of(graphics_.begin(), graphics_.end(),
                     [&](const TGraphicControl* g) { return !meets(g) || g->CanPaintDirect(); })) {
-        FillPixels(surface_, r, FaceColor().rgb());
+        FillPixels(ViewOf(surface_), ToTRect(r), FaceColor().rgb());
         QRect painted; // what the controls so far covered
         for (const TGraphicControl* g : graphics_)
             if (meets(g)) {
@@ -326,7 +326,9 @@ void TForm::FlushSurface()
 {
     // One update for the frame: each of its own costs about as much as a
     // caption's pixels.
-    QRegion r = canvas_.TakeDirty();
+    QRegion r;
+    for (const TRect& d : canvas_.TakeDirty())
+        r += ToQRect(d);
     for (const QRect& p : painted_)
         r += p;
     painted_.clear();
@@ -465,7 +467,7 @@ void TForm::resizeEvent(QResizeEvent*)
     if (size() == surface_.size() || size().isEmpty())
         return;
     surface_ = QImage(size(), QImage::Format_RGB32);
-    canvas_.SetImage(&surface_);
+    canvas_.SetSurface(ViewOf(surface_));
     canvas_.TakeDirty();
     PlatformPaint(surface_.rect());
     SurfaceWiped();

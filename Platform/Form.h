@@ -64,7 +64,13 @@ public:
         return control;
     }
 
-    TCanvas& Canvas() { return canvas_; }
+    // On the surface's pixels as they are now: a copy of the surface taken
+    // since the last drawing keeps its own.
+    TCanvas& Canvas()
+    {
+        canvas_.SetSurface(ViewOf(surface_));
+        return canvas_;
+    }
     const QImage& Surface() const { return surface_; }
     int ClientWidth() const { return width(); }
     int ClientHeight() const { return height(); }
