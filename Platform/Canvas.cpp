@@ -13,9 +13,12 @@ namespace Platform {
 
 namespace {
 
-constexpr QRgb Rgb(TColor c) { return 0xFF000000u | c; }
+constexpr uint32_t Rgb(TColor c) { return 0xFF000000u | c; }
 
-void Fill(QRgb* from, QRgb* to, QRgb colour) { FillRow(from, static_cast<size_t>(to - from), colour); }
+void Fill(uint32_t* from, uint32_t* to, uint32_t colour)
+{
+    FillRow(from, static_cast<size_t>(to - from), colour);
+}
 
 int64_t Abs(int64_t v) { return v < 0 ? -v : v; }
 
@@ -43,14 +46,22 @@ struct TSteps {
 
 } // namespace
 
-void FillRow(QRgb* row, size_t n, QRgb colour)
+void FillRow(uint32_t* row, size_t n, uint32_t colour)
 {
     // White, and any colour of four equal bytes, is a memset: about twice as
     // fast as a loop of 32-bit stores on this machine.
     if ((colour & 0xFFu) * 0x01010101u == colour)
-        std::memset(row, static_cast<int>(colour & 0xFFu), n * sizeof(QRgb));
+        std::memset(row, static_cast<int>(colour & 0xFFu), n * sizeof(uint32_t));
     else
         std::fill(row, row + n, colour);
+}
+
+void FillPixels(const TSurfaceView& surface, const TRect& r, uint32_t colour)
+{
+    if (r.Empty())
+        return;
+    for (int32_t y = r.Top; y < r.Bottom(); ++y)
+        FillRow(surface.Row(y) + r.Left, static_cast<size_t>(r.Width), colour);
 }
 
 void TCanvas::MoveTo(int32_t x, int32_t y)
@@ -68,25 +79,25 @@ void TCanvas::LineTo(int32_t x, int32_t y)
 
 void TCanvas::SetPixel(int32_t x, int32_t y, TColor color)
 {
-    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+    if (!surface_.Pixels || x < 0 || y < 0 || x >= surface_.Width || y >= surface_.Height)
         return;
-    reinterpret_cast<QRgb*>(image_->scanLine(y))[x] = Rgb(color);
+    surface_.Row(y)[x] = Rgb(color);
     Touch(x, y, x + 1, y + 1);
 }
 
 TColor TCanvas::Pixel(int32_t x, int32_t y) const
 {
-    if (!image_ || x < 0 || y < 0 || x >= image_->width() || y >= image_->height())
+    if (!surface_.Pixels || x < 0 || y < 0 || x >= surface_.Width || y >= surface_.Height)
         return 0;
-    return reinterpret_cast<const QRgb*>(image_->constScanLine(y))[x] & 0xFFFFFFu;
+    return surface_.Row(y)[x] & 0xFFFFFFu;
 }
 
 void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
 {
-    if (!image_)
+    if (!surface_.Pixels)
         return;
-    const int64_t w = image_->width();
-    const int64_t h = image_->height();
+    const int64_t w = surface_.Width;
+    const int64_t h = surface_.Height;
     const TSteps steps(x1 - x0, y1 - y0);
     const bool xMajor = steps.XMajor;
     const int64_t a = steps.A, b = steps.B;
@@ -148,15 +159,15 @@ void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
 
     // Walk the visible steps with an exact error term: the same offsets as
     // MinorAt, incrementally.
-    const QRgb rgb = Rgb(color);
+    const uint32_t rgb = Rgb(color);
     const __int128 num0 = static_cast<__int128>(2) * lo * b + a;
     int64_t k = static_cast<int64_t>(num0 / (2 * static_cast<__int128>(a)));
     int64_t rem = static_cast<int64_t>(num0 % (2 * static_cast<__int128>(a)));
     const int64_t twoA = 2 * a, twoB = 2 * b;
     // As an offset into the pixels: a step along the major axis, and one
     // along the minor axis whenever the error term passes a whole pixel.
-    QRgb* pixels = reinterpret_cast<QRgb*>(image_->bits());
-    const int64_t rowPixels = image_->bytesPerLine() / static_cast<int64_t>(sizeof(QRgb));
+    uint32_t* pixels = surface_.Pixels;
+    const int64_t rowPixels = surface_.Stride;
     const int64_t startMajor = major0 + sMajor * lo, startMinor = minor0 + sMinor * k;
     int64_t offset = xMajor ? startMinor * rowPixels + startMajor : startMajor * rowPixels + startMinor;
     const int64_t majorStep = xMajor ? sMajor : sMajor * rowPixels;
@@ -180,19 +191,17 @@ void TCanvas::Line(int64_t x0, int64_t y0, int64_t x1, int64_t y1, TColor color)
 
 void TCanvas::FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, TColor color)
 {
-    if (!image_)
+    if (!surface_.Pixels)
         return;
     left = std::max<int64_t>(left, 0);
     top = std::max<int64_t>(top, 0);
-    right = std::min<int64_t>(right, image_->width());
-    bottom = std::min<int64_t>(bottom, image_->height());
+    right = std::min<int64_t>(right, surface_.Width);
+    bottom = std::min<int64_t>(bottom, surface_.Height);
     if (left >= right || top >= bottom)
         return;
-    const QRgb rgb = Rgb(color);
-    uchar* bits = image_->bits();
-    const qsizetype stride = image_->bytesPerLine();
+    const uint32_t rgb = Rgb(color);
     for (int64_t y = top; y < bottom; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        uint32_t* row = surface_.Row(static_cast<int32_t>(y));
         Fill(row + left, row + right, rgb);
     }
     Touch(left, top, right, bottom);
@@ -208,22 +217,20 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
         FillRect(left, top, right, bottom, Pen.Color);
         return;
     }
-    if (!image_)
+    if (!surface_.Pixels)
         return;
-    const int64_t w = image_->width(), h = image_->height();
+    const int64_t w = surface_.Width, h = surface_.Height;
     const int64_t cl = std::max<int64_t>(left, 0), cr = std::min(right, w);
     const int64_t ct = std::max<int64_t>(top, 0), cb = std::min(bottom, h);
     if (cl >= cr || ct >= cb)
         return;
     // One pass, each pixel written once: the outline in the pen colour, the
     // inside in the brush colour.
-    const QRgb pen = Rgb(Pen.Color), brush = Rgb(Brush.Color);
+    const uint32_t pen = Rgb(Pen.Color), brush = Rgb(Brush.Color);
     const int64_t il = std::max<int64_t>(left + 1, 0), ir = std::min(right - 1, w);
     const bool leftSide = left >= 0, rightSide = right - 1 < w;
-    uchar* bits = image_->bits();
-    const qsizetype stride = image_->bytesPerLine();
     for (int64_t y = ct; y < cb; ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        uint32_t* row = surface_.Row(static_cast<int32_t>(y));
         if (y == top || y == bottom - 1) {
             Fill(row + cl, row + cr, pen);
             continue;
@@ -241,14 +248,14 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3, int32_t x4,
                   int32_t y4)
 {
-    if (!image_)
+    if (!surface_.Pixels)
         return;
     const int64_t left = std::min(x1, x2), right = std::max(x1, x2);
     const int64_t top = std::min(y1, y2), bottom = std::max(y1, y2);
     if (left == right && top == bottom)
         return;
     // Box entirely off the surface: nothing of the ellipse can show.
-    if (right < 0 || bottom < 0 || left >= image_->width() || top >= image_->height())
+    if (right < 0 || bottom < 0 || left >= surface_.Width || top >= surface_.Height)
         return;
     const TArcPath& path = ArcPath({x1, y1, x2, y2, x3, y3, x4, y4});
     const TPixels& points = path.Points;
@@ -259,15 +266,13 @@ void TCanvas::Arc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, in
         return;
     }
     // The same pixels the segments and the end point would set, clipped one by one.
-    const QRgb rgb = Rgb(Pen.Color);
-    const int32_t w = image_->width(), h = image_->height();
-    uchar* bits = image_->bits();
-    const qsizetype stride = image_->bytesPerLine();
+    const uint32_t rgb = Rgb(Pen.Color);
+    const int32_t w = surface_.Width, h = surface_.Height;
     int32_t minX = w, minY = h, maxX = -1, maxY = -1;
     for (const auto& [x, y] : path.Pixels) {
         if (x < 0 || y < 0 || x >= w || y >= h)
             continue;
-        reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+        surface_.Row(y)[x] = rgb;
         minX = std::min(minX, x);
         maxX = std::max(maxX, x);
         minY = std::min(minY, y);
@@ -345,30 +350,24 @@ const TCanvas::TArcPath& TCanvas::ArcPath(const std::array<int32_t, 8>& args)
 
 void TCanvas::Touch(int64_t left, int64_t top, int64_t right, int64_t bottom)
 {
-    const QRect r(QPoint(static_cast<int>(left), static_cast<int>(top)),
-                  QPoint(static_cast<int>(right - 1), static_cast<int>(bottom - 1)));
-    for (const QRect& d : dirty_)
-        if (d.contains(r))
+    // Every caller passes a part of the surface that is not empty.
+    const TRect r{static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right - left),
+                  static_cast<int32_t>(bottom - top)};
+    for (const TRect& d : dirty_)
+        if (d.Contains(r))
             return;
-    std::erase_if(dirty_, [&](const QRect& d) { return r.contains(d); });
+    std::erase_if(dirty_, [&](const TRect& d) { return r.Contains(d); });
     constexpr size_t MaxDirtyRects = 16;
     if (dirty_.size() < MaxDirtyRects) {
         dirty_.push_back(r);
         return;
     }
-    QRect all = r;
-    for (const QRect& d : dirty_)
-        all |= d;
+    TRect all = r;
+    for (const TRect& d : dirty_)
+        all = all.United(d);
     dirty_.assign(1, all);
 }
 
-QRegion TCanvas::TakeDirty()
-{
-    QRegion region;
-    for (const QRect& d : dirty_)
-        region += d;
-    dirty_.clear();
-    return region;
-}
+std::vector<TRect> TCanvas::TakeDirty() { return std::exchange(dirty_, {}); }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
-// Drawing on a window's retained surface image.
+// Drawing on a window's retained surface, through a view of its pixels: our
+// own rasterizer, free of any toolkit.
 //
 // Pixel rules (fixed, tested):
 //  - LineTo from the current point A to B sets the pixels of A up to, but not
@@ -19,18 +20,15 @@
 //    clipped arithmetically, so far-off lines cost no more than visible ones.
 #pragma once
 
-#include <QImage>
-#include <QRect>
-#include <QRegion>
+#include "Platform/Geometry.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 namespace Platform {
-
-using TColor = uint32_t; // 0xRRGGBB
 
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
@@ -39,8 +37,10 @@ constexpr TColor clGreen = 0x008000;
 constexpr TColor clBlue = 0x0000FF;
 constexpr TColor clGray = 0x808080;
 
-// Sets n pixels of a 32-bit row to one colour.
-void FillRow(QRgb* row, size_t n, QRgb colour);
+// Sets n pixels of a 32-bit row to one colour (0xAARRGGBB).
+void FillRow(uint32_t* row, size_t n, uint32_t colour);
+// Fills a rectangle of the surface (inside it; empty: nothing) with one colour.
+void FillPixels(const TSurfaceView& surface, const TRect& r, uint32_t colour);
 
 struct TPen {
     TColor Color = clBlack;
@@ -52,8 +52,9 @@ struct TBrush {
 
 class TCanvas {
 public:
-    explicit TCanvas(QImage* image = nullptr) : image_(image) {}
-    void SetImage(QImage* image) { image_ = image; }
+    explicit TCanvas(TSurfaceView surface = {}) : surface_(surface) {}
+    // The pixels to draw on from now; no view (null pixels) draws nothing.
+    void SetSurface(TSurfaceView surface) { surface_ = surface; }
 
     TPen Pen;
     TBrush Brush;
@@ -71,9 +72,10 @@ public:
     // The parts of the surface drawn on since the last TakeDirty(): a few
     // rectangles, so that scattered small drawings (an animation frame) do
     // not send everything between them to the screen.
-    QRegion TakeDirty();
+    // They may overlap; none lies inside another.
+    std::vector<TRect> TakeDirty();
     // The same parts, still kept.
-    const std::vector<QRect>& Drawn() const { return dirty_; }
+    const std::vector<TRect>& Drawn() const { return dirty_; }
 
 private:
     // An arc worked out from its arguments alone: the points it joins and,
@@ -91,10 +93,10 @@ private:
     void FillRect(int64_t left, int64_t top, int64_t right, int64_t bottom, TColor color);
     void Touch(int64_t left, int64_t top, int64_t right, int64_t bottom);
 
-    QImage* image_;
+    TSurfaceView surface_;
     int32_t penX_ = 0;
     int32_t penY_ = 0;
-    std::vector<QRect> dirty_;
+    std::vector<TRect> dirty_;
     // Windows redraw the same arcs frame after frame (the lens outline on
     // every move of a drag): their points are worked out once.
     std::array<TArcPath, 4> arcs_;

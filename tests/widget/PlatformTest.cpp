@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
-// The windowing layer: canvas pixel rules, the surface and its platform
-// paint, graphic controls and mouse routing, the handler guard.
+// The windowing layer: the surface and its platform paint, graphic controls
+// and mouse routing, the handler guard (the canvas's own rules are unit tests).
 #include "Platform/Application.h"
 #include "Platform/Runtime/Convert.h"
 #include "Platform/Runtime/FloatError.h"
@@ -12,7 +12,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -37,12 +36,6 @@ PixelSet PixelsOf(const QImage& image, TColor color)
                 set.insert({x, y});
     return set;
 }
-
-struct CanvasFixture : ::testing::Test {
-    QImage image{64, 48, QImage::Format_RGB32};
-    TCanvas canvas{&image};
-    void SetUp() override { image.fill(Qt::white); }
-};
 
 // A window with one graphic label, one shape and a form-level mouse handler.
 const char* TestLayout = R"json({
@@ -88,120 +81,6 @@ struct FormFixture : ::testing::Test {
 };
 
 } // namespace
-
-TEST_F(CanvasFixture, LineIncludesItsStartNotItsEndAndMovesThePen)
-{
-    canvas.Pen.Color = clRed;
-    canvas.MoveTo(2, 3);
-    canvas.LineTo(10, 3);
-    EXPECT_EQ(canvas.Pixel(2, 3), clRed);
-    EXPECT_EQ(canvas.Pixel(9, 3), clRed);
-    EXPECT_EQ(canvas.Pixel(10, 3), clWhite);
-    EXPECT_EQ(canvas.PenX(), 10);
-    EXPECT_EQ(canvas.PenY(), 3);
-    EXPECT_EQ(PixelsOf(image, clRed).size(), 8u);
-    // A zero-length line sets nothing; a diagonal sets one pixel per major step.
-    canvas.LineTo(10, 3);
-    EXPECT_EQ(PixelsOf(image, clRed).size(), 8u);
-    canvas.Pen.Color = clBlue;
-    canvas.MoveTo(0, 20);
-    canvas.LineTo(7, 23);
-    EXPECT_EQ(PixelsOf(image, clBlue),
-              (PixelSet{{0, 20}, {1, 20}, {2, 21}, {3, 21}, {4, 22}, {5, 22}, {6, 23}}));
-}
-
-TEST_F(CanvasFixture, SegmentDrawnAgainInAnotherColourCoversExactlyTheSamePixels)
-{
-    const int ends[][4] = {
-        {30, 20, 2, 1}, {30, 20, 61, 47}, {30, 20, 31, 0}, {30, 20, 0, 33}, {5, 40, 60, 39}};
-    for (const auto& e : ends) {
-        image.fill(Qt::white);
-        canvas.Pen.Color = clRed;
-        canvas.MoveTo(e[0], e[1]);
-        canvas.LineTo(e[2], e[3]);
-        const PixelSet red = PixelsOf(image, clRed);
-        canvas.Pen.Color = clGreen;
-        canvas.MoveTo(e[0], e[1]);
-        canvas.LineTo(e[2], e[3]);
-        EXPECT_TRUE(PixelsOf(image, clRed).empty()) << e[2] << "," << e[3];
-        EXPECT_EQ(PixelsOf(image, clGreen), red) << e[2] << "," << e[3];
-    }
-}
-
-TEST_F(CanvasFixture, RectangleTakesCornersInEitherOrder)
-{
-    canvas.Pen.Color = clBlack;
-    canvas.Brush.Color = clRed;
-    canvas.Rectangle(5, 6, 15, 12);
-    const QImage first = image.copy();
-    EXPECT_EQ(canvas.Pixel(5, 6), clBlack);
-    EXPECT_EQ(canvas.Pixel(14, 11), clBlack);
-    EXPECT_EQ(canvas.Pixel(15, 11), clWhite); // right and bottom are exclusive
-    EXPECT_EQ(canvas.Pixel(14, 12), clWhite);
-    EXPECT_EQ(canvas.Pixel(6, 7), clRed);
-    EXPECT_EQ(canvas.Pixel(13, 10), clRed);
-    for (auto [x1, y1, x2, y2] :
-         {std::array{15, 12, 5, 6}, std::array{5, 12, 15, 6}, std::array{15, 6, 5, 12}}) {
-        image.fill(Qt::white);
-        canvas.Rectangle(x1, y1, x2, y2);
-        EXPECT_EQ(image, first) << x1 << "," << y1 << " - " << x2 << "," << y2;
-    }
-}
-
-TEST_F(CanvasFixture, ArcRunsCounterclockwiseFromStartToEnd)
-{
-    // Box centred at (32, 24), radii 20 x 16.
-    canvas.Pen.Color = clBlue;
-    canvas.Arc(12, 8, 52, 40, 32, 8, 32, 40); // top middle to bottom middle: the left half
-    const PixelSet left = PixelsOf(image, clBlue);
-    ASSERT_GT(left.size(), 40u);
-    for (auto [x, y] : left) {
-        EXPECT_LE(x, 32) << x << "," << y;
-        const double e = std::pow((x - 32) / 20.0, 2) + std::pow((y - 24) / 16.0, 2);
-        EXPECT_NEAR(e, 1.0, 0.12) << x << "," << y;
-    }
-    EXPECT_TRUE(left.count({12, 24})); // passes the leftmost point
-    image.fill(Qt::white);
-    canvas.Arc(12, 8, 52, 40, 32, 40, 32, 8); // bottom middle to top middle: the right half
-    const PixelSet right = PixelsOf(image, clBlue);
-    ASSERT_GT(right.size(), 40u);
-    for (auto [x, y] : right)
-        EXPECT_GE(x, 32) << x << "," << y;
-    EXPECT_TRUE(right.count({52, 24}));
-}
-
-TEST_F(CanvasFixture, FarCoordinatesAreClippedNotCrashed)
-{
-    canvas.Pen.Color = clRed;
-    canvas.MoveTo(INT32_MIN, 5);
-    canvas.LineTo(INT32_MAX, 5); // the whole row, end pixel far outside
-    for (int x = 0; x < image.width(); ++x)
-        ASSERT_EQ(canvas.Pixel(x, 5), clRed) << x;
-    image.fill(Qt::white);
-    canvas.MoveTo(-1000000000, -1000000000);
-    canvas.LineTo(1000000000, 1000000000);
-    const PixelSet diagonal = PixelsOf(image, clRed);
-    EXPECT_EQ(diagonal.size(), 48u);
-    for (auto [x, y] : diagonal)
-        EXPECT_EQ(x, y);
-    // Entirely outside: nothing, and no hang for huge boxes and slopes.
-    image.fill(Qt::white);
-    canvas.MoveTo(INT32_MIN, INT32_MIN);
-    canvas.LineTo(INT32_MIN + 7, INT32_MAX);
-    canvas.Rectangle(INT32_MIN, INT32_MIN, -1, -1);
-    canvas.SetPixel(INT32_MAX, 0, clRed);
-    EXPECT_EQ(PixelsOf(image, clWhite).size(), 64u * 48u);
-    // A huge ellipse whose left half crosses the surface as a near-vertical curve.
-    // Its leftmost point is (10, 0); a bounded number of samples keeps it finite.
-    canvas.Arc(10, INT32_MIN, INT32_MAX, INT32_MAX, 0, INT32_MIN, 0, INT32_MAX);
-    const PixelSet curve = PixelsOf(image, clRed);
-    EXPECT_GE(curve.size(), 48u);
-    for (auto [x, y] : curve)
-        EXPECT_TRUE(x >= 10 && x <= 30) << x << "," << y;
-    canvas.Brush.Color = clBlue;
-    canvas.Rectangle(-5, -5, INT32_MAX, INT32_MAX); // the inside covers the whole surface
-    EXPECT_EQ(PixelsOf(image, clBlue).size(), 64u * 48u);
-}
 
 TEST_F(FormFixture, ClientSizeIsTheDesignedSizeLessTheDesignFrame)
 {
