@@ -34,11 +34,11 @@ void FillPixels(QImage& image, const QRect& r, QRgb colour)
                 colour);
 }
 
-QFont TFontSpec::ToQFont() const
+QFont ToQFont(const TFontSpec& spec)
 {
-    QFont font(Name);
-    font.setPixelSize(Size);
-    font.setBold(Bold);
+    QFont font(QString::fromStdString(spec.Name));
+    font.setPixelSize(spec.Size);
+    font.setBold(spec.Bold);
     return font;
 }
 
@@ -73,8 +73,8 @@ QColor TGraphicControl::Face() const
 
 // Pieces are copied into the form's surface; a label in a group box has none.
 TLabel::TLabel(QWidget* parent, TForm* form, const TFontSpec& font, const QString& caption)
-    : TGraphicControl(parent, form), caption_(caption), font_(font.ToQFont()), color_(font.Color),
-      glyphPieces_(form != nullptr)
+    : TGraphicControl(parent, form), caption_(caption), font_(ToQFont(font)),
+      color_(QColor::fromRgb(font.Color)), glyphPieces_(form != nullptr)
 {
 }
 

@@ -9,6 +9,7 @@
 
 #include "Platform/Canvas.h"
 #include "Platform/GlyphPieces.h"
+#include "Platform/Layout.h"
 
 #include <QColor>
 #include <QFont>
@@ -37,13 +38,8 @@ QPixmap ReadPicture(const QString& path);
 // Fills a rectangle of a 32-bit image (inside it) with one colour.
 void FillPixels(QImage& image, const QRect& r, QRgb colour);
 
-struct TFontSpec {
-    QString Name = "MS Sans Serif";
-    int Size = 11; // pixels
-    bool Bold = false;
-    QColor Color = Qt::black;
-    QFont ToQFont() const;
-};
+// The font a layout gives, as Qt draws it (pixel size, bold; the colour is the palette's).
+QFont ToQFont(const TFontSpec& font);
 
 // Common to the two graphic controls.
 class TGraphicControl : public QWidget {

@@ -6,11 +6,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -29,54 +25,29 @@ namespace {
     throw std::runtime_error(QString("%1: %2").arg(layout, what).toStdString());
 }
 
-QColor ParseColor(const QJsonValue& v, const QColor& fallback)
-{
-    if (!v.isString())
-        return fallback;
-    static const std::map<QString, QColor> named = {
-        {"black", QColor(0, 0, 0)},   {"white", QColor(255, 255, 255)}, {"red", QColor(255, 0, 0)},
-        {"green", QColor(0, 128, 0)}, {"blue", QColor(0, 0, 255)},      {"gray", QColor(128, 128, 128)},
-    };
-    const auto it = named.find(v.toString());
-    if (it != named.end())
-        return it->second;
-    const QColor c(v.toString());
-    return c.isValid() ? c : fallback;
-}
-
-TFontSpec MergeFont(const TFontSpec& parent, const QJsonValue& v)
-{
-    TFontSpec font = parent;
-    const QJsonObject o = v.toObject();
-    if (o.contains("name"))
-        font.Name = o["name"].toString();
-    if (o.contains("size"))
-        font.Size = o["size"].toInt();
-    if (o.contains("bold"))
-        font.Bold = o["bold"].toBool();
-    font.Color = ParseColor(o["color"], font.Color);
-    return font;
-}
+QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 void ApplyFont(QWidget* w, const TFontSpec& font)
 {
-    w->setFont(font.ToQFont());
+    w->setFont(ToQFont(font));
+    const QColor color = QColor::fromRgb(font.Color);
     QPalette p = w->palette();
-    p.setColor(QPalette::WindowText, font.Color);
-    p.setColor(QPalette::ButtonText, font.Color);
-    p.setColor(QPalette::Text, font.Color);
+    p.setColor(QPalette::WindowText, color);
+    p.setColor(QPalette::ButtonText, color);
+    p.setColor(QPalette::Text, color);
     w->setPalette(p);
 }
 
 // The handler registered under the name a layout gives.
 template <class THandler>
-const THandler& Named(const std::map<std::string, THandler>& handlers, const QString& name,
+const THandler& Named(const std::map<std::string, THandler>& handlers, const std::string& name,
                       const QString& layout)
 {
-    const auto it = handlers.find(name.toStdString());
+    const auto it = handlers.find(name);
     if (it == handlers.end())
-        LayoutError(layout,
-                    QString("the layout names the handler '%1', which this window does not have").arg(name));
+        LayoutError(
+            layout,
+            QString("the layout names the handler '%1', which this window does not have").arg(Q(name)));
     return it->second;
 }
 
@@ -117,11 +88,12 @@ void TForm::Handle(const std::string& name, TMouseMoveEvent handler)
     mouseMove_[name] = std::move(handler);
 }
 
-TNotifyEvent TForm::Dispatcher(const QJsonObject& events, const char* event) const
+TNotifyEvent TForm::Dispatcher(const std::map<std::string, std::string>& events, const char* event) const
 {
-    if (!events.contains(event))
+    const auto it = events.find(event);
+    if (it == events.end())
         return {};
-    TNotifyEvent handler = Named(notify_, events[event].toString(), layoutPath_);
+    TNotifyEvent handler = Named(notify_, it->second, layoutPath_);
     return [handler] { TApplication::Instance().Dispatch(handler); };
 }
 
@@ -129,25 +101,15 @@ QColor TForm::FaceColor() const { return QApplication::palette().color(QPalette:
 
 void TForm::Build()
 {
-    QFile file(layoutPath_);
-    if (!file.open(QIODevice::ReadOnly))
-        LayoutError(layoutPath_, "cannot read the layout");
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
-    if (doc.isNull() || !doc.isObject())
-        LayoutError(layoutPath_, "not a layout: " + error.errorString());
-    const QJsonObject layout = doc.object();
+    const std::string source = layoutPath_.toStdString();
+    const TLayout layout = ReadLayout(LayoutText(source), source);
 
-    setObjectName(layout["name"].toString());
-    setWindowTitle(layout["caption"].toString());
-    designed_ = QSize(layout["width"].toInt(), layout["height"].toInt());
-    const TFontSpec font = MergeFont(TFontSpec{}, layout["font"]);
-    ApplyFont(this, font);
+    setObjectName(Q(layout.Name));
+    setWindowTitle(Q(layout.Caption));
+    designed_ = QSize(layout.Designed.Width, layout.Designed.Height);
+    ApplyFont(this, layout.Font);
 
-    const QJsonObject events = layout["events"].toObject();
-    for (auto it = events.begin(); it != events.end(); ++it) {
-        const QString event = it.key();
-        const QString name = it.value().toString();
+    for (const auto& [event, name] : layout.Events) {
         if (event == "OnCreate")
             onCreate_ = Named(notify_, name, layoutPath_);
         else if (event == "OnClose")
@@ -158,8 +120,6 @@ void TForm::Build()
             onMouseUp_ = Named(mouse_, name, layoutPath_);
         else if (event == "OnMouseMove")
             onMouseMove_ = Named(mouseMove_, name, layoutPath_);
-        else
-            LayoutError(layoutPath_, QString("unknown window event '%1'").arg(event));
     }
 
     const QSize client(designed_.width() - DesignFrameW, designed_.height() - DesignFrameH);
@@ -168,96 +128,90 @@ void TForm::Build()
     canvas_.SetImage(&surface_);
     resize(client);
 
-    const QList<QWidget*> chain = BuildControls(layout["controls"].toArray(), this, font);
-    for (qsizetype i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
+    std::map<std::string, QWidget*> focusable;
+    BuildControls(layout.Controls, this, focusable);
+    for (size_t i = 1; i < layout.FocusChain.size(); ++i)
+        QWidget::setTabOrder(focusable.at(layout.FocusChain[i - 1]), focusable.at(layout.FocusChain[i]));
 }
 
-QList<QWidget*> TForm::BuildControls(const QJsonArray& controls, QWidget* parent, const TFontSpec& parentFont)
+void TForm::BuildControls(const std::vector<TControlSpec>& controls, QWidget* parent,
+                          std::map<std::string, QWidget*>& focusable)
 {
-    // Focusable widgets of this parent, by their tab order; a group box
-    // stands for its own focusable children.
-    std::vector<std::pair<int, std::vector<QWidget*>>> order;
-    for (const QJsonValue& value : controls) {
-        const QJsonObject c = value.toObject();
-        const QString kind = c["kind"].toString();
-        const QString name = c["name"].toString();
-        const TFontSpec font = MergeFont(parentFont, c["font"]);
-        const QRect rect(c["left"].toInt(), c["top"].toInt(), c["width"].toInt(), c["height"].toInt());
-        const QJsonObject events = c["events"].toObject();
+    for (const TControlSpec& c : controls) {
+        const QString name = Q(c.Name);
+        const QRect rect(c.Rect.Left, c.Rect.Top, c.Rect.Width, c.Rect.Height);
         TForm* graphicForm = parent == this ? this : nullptr;
         QWidget* widget = nullptr;
-        std::vector<QWidget*> focusables;
 
-        if (kind == "Label") {
-            auto* label = new TLabel(parent, graphicForm, font, c["caption"].toString());
+        switch (c.Kind) {
+        case TControlKind::Label: {
+            auto* label = new TLabel(parent, graphicForm, c.Font, Q(c.Caption));
             label->move(rect.topLeft());
             labels_.push_back(label);
             widget = label;
             if (graphicForm)
                 graphics_.push_back(label);
-        } else if (kind == "Shape") {
-            auto* shape = new TShape(parent, graphicForm, ParseColor(c["brush"], Qt::white).rgb() & 0xFFFFFF,
-                                     ParseColor(c["pen"], Qt::black).rgb() & 0xFFFFFF);
+            break;
+        }
+        case TControlKind::Shape: {
+            auto* shape = new TShape(parent, graphicForm, c.Brush, c.Pen);
             shape->setGeometry(rect);
             widget = shape;
             if (graphicForm)
                 graphics_.push_back(shape);
-        } else if (kind == "Edit") {
+            break;
+        }
+        case TControlKind::Edit: {
             auto* edit = new TEdit(parent);
             edit->setGeometry(rect);
-            edit->setText(c["text"].toString());
-            ApplyFont(edit, font);
+            edit->setText(Q(c.Text));
+            ApplyFont(edit, c.Font);
             widget = edit;
-            focusables.push_back(edit);
-        } else if (kind == "Button") {
-            auto* button = new TButton(c["caption"].toString(), parent);
+            focusable[c.Name] = edit;
+            break;
+        }
+        case TControlKind::Button: {
+            auto* button = new TButton(Q(c.Caption), parent);
             button->setGeometry(rect);
             button->setAutoDefault(false);
-            ApplyFont(button, font);
-            if (TNotifyEvent click = Dispatcher(events, "OnClick"))
+            ApplyFont(button, c.Font);
+            if (TNotifyEvent click = Dispatcher(c.Events, "OnClick"))
                 connect(button, &QPushButton::clicked, this, click);
             widget = button;
-            focusables.push_back(button);
-        } else if (kind == "SpeedButton") {
+            focusable[c.Name] = button;
+            break;
+        }
+        case TControlKind::SpeedButton: {
             auto* button = new TSpeedButton(parent);
             button->setGeometry(rect);
-            const QPixmap picture = ReadPicture(c["picture"].toString());
+            const QPixmap picture = ReadPicture(Q(c.Picture));
             button->setIcon(QIcon(picture));
             button->setIconSize(picture.size());
-            if (TNotifyEvent click = Dispatcher(events, "OnClick"))
+            if (TNotifyEvent click = Dispatcher(c.Events, "OnClick"))
                 connect(button, &QToolButton::clicked, this, click);
             widget = button;
-        } else if (kind == "GroupBox") {
-            auto* box = new TGroupBox(c["caption"].toString(), parent);
+            break;
+        }
+        case TControlKind::GroupBox: {
+            auto* box = new TGroupBox(Q(c.Caption), parent);
             box->setGeometry(rect);
             box->setAutoFillBackground(true); // opaque, like a panel: drawings do not show through
-            ApplyFont(box, font);
-            for (QWidget* w : BuildControls(c["controls"].toArray(), box, font))
-                focusables.push_back(w);
+            ApplyFont(box, c.Font);
+            BuildControls(c.Controls, box, focusable);
             widget = box;
-        } else if (kind == "Timer") {
+            break;
+        }
+        case TControlKind::Timer: {
             auto* timer = new TTimer(this);
             timer->setObjectName(name);
-            timer->SetInterval(c["interval"].toInt(100));
-            timer->OnTimer = Dispatcher(events, "OnTimer");
-            timer->SetEnabled(c["enabled"].toBool(false));
+            timer->SetInterval(c.Interval);
+            timer->OnTimer = Dispatcher(c.Events, "OnTimer");
+            timer->SetEnabled(c.Enabled);
             continue;
-        } else {
-            LayoutError(layoutPath_, QString("control '%1' has an unknown kind '%2'").arg(name, kind));
+        }
         }
         widget->setObjectName(name);
-        if (c.contains("tabOrder"))
-            order.emplace_back(c["tabOrder"].toInt(), focusables);
     }
-
-    std::stable_sort(order.begin(), order.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    QList<QWidget*> chain;
-    for (const auto& [tab, widgets] : order)
-        for (QWidget* w : widgets)
-            chain.append(w);
-    return chain;
 }
 
 void TForm::RunCreate()

@@ -9,6 +9,7 @@
 
 #include "Platform/Canvas.h"
 #include "Platform/Controls.h"
+#include "Platform/Layout.h"
 
 #include <QImage>
 #include <QPointer>
@@ -110,12 +111,12 @@ protected:
     virtual void SurfaceWiped() {}
 
 private:
-    // Creates the controls under parent; returns its focus chain.
-    QList<QWidget*> BuildControls(const class QJsonArray& controls, QWidget* parent,
-                                  const TFontSpec& parentFont);
+    // Creates the controls under parent; notes the edit boxes and buttons by name.
+    void BuildControls(const std::vector<TControlSpec>& controls, QWidget* parent,
+                       std::map<std::string, QWidget*>& focusable);
     // The handler the layout binds to event (such as "OnClick"), run through
     // the application's guard; empty when the layout binds none.
-    TNotifyEvent Dispatcher(const class QJsonObject& events, const char* event) const;
+    TNotifyEvent Dispatcher(const std::map<std::string, std::string>& events, const char* event) const;
     void MouseEvent(QMouseEvent* e, bool press);
 
     QString layoutPath_;
