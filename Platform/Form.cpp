@@ -156,6 +156,8 @@ void TForm::BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* 
             continue;
         }
         }
+        if (!control)
+            continue;
         control->SetPeer(window_->CreateControl(c, parent, *control));
         control->SetRect(c.Kind == TControlKind::Label ? TRect{c.Rect.Left, c.Rect.Top, 0, 0} : c.Rect);
         if (auto* button = dynamic_cast<TButton*>(control))

@@ -15,6 +15,8 @@ run_pkgs=(g++ cmake make qt6-base-dev qt6-wayland fonts-liberation2 xvfb openbox
           x11vnc websockify novnc xauth x11-utils iproute2)
 # GNU MPFR: the extended arithmetic where long double is not the x87 format.
 run_pkgs+=(libmpfr-dev)
+# The window layouts' JSON reader (headers only).
+run_pkgs+=(nlohmann-json3-dev)
 test_pkgs=(googletest libgtest-dev libgmock-dev libbenchmark-dev xdotool x11-apps
            imagemagick clang-14 libclang-rt-14-dev desktop-file-utils dpkg-dev file
            chromium wmctrl python3 librsvg2-bin clang-format-14)
@@ -33,7 +35,7 @@ test_pkgs+=(g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user)
 # Qt's CMake files point at; libb2 links libgomp1 without naming it; the font
 # is the one the layouts are measured in.
 sysroot_pkgs=(qt6-base-dev libgtest-dev libmpfr-dev libc6-dev libstdc++-12-dev qmake6
-              libgomp1 fontconfig-config fonts-liberation2)
+              libgomp1 fontconfig-config fonts-liberation2 nlohmann-json3-dev)
 # Never linked nor loaded by optica: Mesa's GPU drivers and their compiler (about
 # 150 MB), the Qt modules it does not use, the arm64 Qt tools (the host's moc and
 # rcc serve) and the programs of a whole system (perl, python, dpkg).

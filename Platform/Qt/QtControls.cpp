@@ -215,7 +215,8 @@ std::unique_ptr<IControlPeer> TWindow::CreateControl(const TControlSpec& c, ICon
     case TControlKind::Timer:
         return nullptr;
     }
-    peer->Widget()->setObjectName(ToQt(c.Name));
+    if (QWidget* widget = peer ? peer->Widget() : nullptr)
+        widget->setObjectName(ToQt(c.Name));
     return peer;
 }
 

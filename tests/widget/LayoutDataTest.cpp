@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 // The window layouts and button pictures as compiled into the binary: every
 // text, position, size, font, handler name and the resulting focus chain.
+// Fonts and the focus chain as the layout reader resolves them.
+#include "Platform/Layout.h"
+
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -32,7 +34,17 @@ void PrintTo(const QJsonValue& value, std::ostream* os)
     *os << QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString();
 }
 
+namespace Platform {
+void PrintTo(const TFontSpec& f, std::ostream* os)
+{
+    *os << '{' << f.Name << ", " << f.Size << (f.Bold ? ", bold" : "") << ", #" << std::hex << f.Color
+        << std::dec << '}';
+}
+} // namespace Platform
+
 namespace {
+
+constexpr Platform::TColor kBlack = 0x000000, kRed = 0xFF0000;
 
 // QImage wants a GUI application object for its image formats.
 class GuiEnvironment : public testing::Environment {
@@ -49,92 +61,69 @@ private:
 [[maybe_unused]] testing::Environment* const guiEnvironment =
     testing::AddGlobalTestEnvironment(new GuiEnvironment);
 
+std::string Source(const QString& window) { return ":/layouts/" + window.toStdString() + ".json"; }
+
 QJsonObject LoadLayout(const QString& window)
 {
-    QFile file(QStringLiteral(":/layouts/%1.json").arg(window));
-    if (!file.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "no resource " << file.fileName().toStdString();
-        return {};
-    }
+    const std::string text = Platform::LayoutText(Source(window));
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
     EXPECT_EQ(error.error, QJsonParseError::NoError)
         << window.toStdString() << ": " << error.errorString().toStdString() << " at " << error.offset;
     EXPECT_TRUE(doc.isObject()) << window.toStdString();
     return doc.object();
 }
 
-// A font with every key resolved: a control's keys override its parent's, key by key.
-struct Font {
-    QString name;
-    int size = 0;
-    bool bold = false;
-    QString color;
-};
-
-Font Merge(Font font, const QJsonObject& keys)
+Platform::TLayout ReadLayout(const QString& window)
 {
-    if (keys.contains("name"))
-        font.name = keys["name"].toString();
-    if (keys.contains("size"))
-        font.size = keys["size"].toInt();
-    if (keys.contains("bold"))
-        font.bold = keys["bold"].toBool();
-    if (keys.contains("color"))
-        font.color = keys["color"].toString();
-    return font;
+    const std::string source = Source(window);
+    return Platform::ReadLayout(Platform::LayoutText(source), source);
+}
+
+// The reader's control of that name, at any depth.
+const Platform::TControlSpec* SpecOf(const std::vector<Platform::TControlSpec>& controls, const QString& name)
+{
+    for (const Platform::TControlSpec& c : controls) {
+        if (QString::fromStdString(c.Name) == name)
+            return &c;
+        if (const Platform::TControlSpec* inner = SpecOf(c.Controls, name))
+            return inner;
+    }
+    return nullptr;
 }
 
 struct Found {
     QJsonObject control;
-    QString parent; // empty for the window itself
-    Font font;
+    QString parent;           // empty for the window itself
+    Platform::TFontSpec font; // as the reader resolves it
 };
 
-void Collect(const QJsonArray& controls, const QString& parent, const Font& parentFont,
+void Collect(const QJsonArray& controls, const QString& parent, const Platform::TLayout& layout,
              std::vector<Found>& out)
 {
     for (const QJsonValue& value : controls) {
         const QJsonObject control = value.toObject();
-        const Font font = Merge(parentFont, control["font"].toObject());
-        out.push_back({control, parent, font});
-        Collect(control["controls"].toArray(), control["name"].toString(), font, out);
+        const QString name = control["name"].toString();
+        const Platform::TControlSpec* spec = SpecOf(layout.Controls, name);
+        EXPECT_NE(spec, nullptr) << name.toStdString();
+        out.push_back({control, parent, spec ? spec->Font : Platform::TFontSpec{}});
+        Collect(control["controls"].toArray(), name, layout, out);
     }
 }
 
-std::vector<Found> AllControls(const QJsonObject& layout)
+std::vector<Found> AllControls(const QString& window)
 {
     std::vector<Found> out;
-    Collect(layout["controls"].toArray(), QString(), Merge({}, layout["font"].toObject()), out);
+    Collect(LoadLayout(window)["controls"].toArray(), QString(), ReadLayout(window), out);
     return out;
 }
 
-std::optional<Found> FindControl(const QJsonObject& layout, const QString& name)
+std::optional<Found> FindControl(const QString& window, const QString& name)
 {
-    for (const Found& found : AllControls(layout))
+    for (const Found& found : AllControls(window))
         if (found.control["name"].toString() == name)
             return found;
     return std::nullopt;
-}
-
-// The keyboard focus chain: a parent's controls in tabOrder, a group box
-// standing for its own children in their tabOrder.
-void FocusWalk(const QJsonArray& controls, QStringList& out)
-{
-    std::vector<QJsonObject> ordered;
-    for (const QJsonValue& value : controls)
-        if (value.toObject().contains("tabOrder"))
-            ordered.push_back(value.toObject());
-    std::stable_sort(ordered.begin(), ordered.end(), [](const QJsonObject& a, const QJsonObject& b) {
-        return a["tabOrder"].toInt() < b["tabOrder"].toInt();
-    });
-    for (const QJsonObject& control : ordered) {
-        const QString kind = control["kind"].toString();
-        if (kind == "GroupBox")
-            FocusWalk(control["controls"].toArray(), out);
-        else if (kind == "Edit" || kind == "Button")
-            out << control["name"].toString();
-    }
 }
 
 std::string Str(const QString& s) { return s.toStdString(); }
@@ -148,27 +137,21 @@ TEST(LayoutData, WindowFrames)
         int width, height;
         const char* fontName;
         int fontSize;
-        const char* fontColor; // "" when the window names none
     };
     const Row rows[] = {
-        {"Ppl", "TPpl", "Simulaci\u00f3n de experimentos    ZOLT  1999", 435, 300, "Arial", 16, ""},
-        {"Lens", "TLens", "Lens", 795, 361, "MS Sans Serif", 11, ""},
+        {"Ppl", "TPpl", "Simulaci\u00f3n de experimentos    ZOLT  1999", 435, 300, "Arial", 16},
+        {"Lens", "TLens", "Lens", 795, 361, "MS Sans Serif", 11},
         {"Elips", "TElips", "Simulaci\u00f3n de Elips\u00f3metro     ZOLT Ver. 2002", 666, 592,
-         "MS Sans Serif", 11, "black"},
+         "MS Sans Serif", 11},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.window);
-        const QJsonObject layout = LoadLayout(row.window);
-        EXPECT_EQ(Str(layout["name"].toString()), row.window);
-        EXPECT_EQ(Str(layout["class"].toString()), row.className);
-        EXPECT_EQ(layout["caption"].toString(), QString::fromUtf8(row.caption));
-        EXPECT_EQ(layout["width"].toInt(), row.width);
-        EXPECT_EQ(layout["height"].toInt(), row.height);
-        const Font font = Merge({}, layout["font"].toObject());
-        EXPECT_EQ(Str(font.name), row.fontName);
-        EXPECT_EQ(font.size, row.fontSize);
-        EXPECT_FALSE(font.bold);
-        EXPECT_EQ(Str(font.color), row.fontColor);
+        const Platform::TLayout layout = ReadLayout(row.window);
+        EXPECT_EQ(layout.Name, row.window);
+        EXPECT_EQ(layout.Class, row.className);
+        EXPECT_EQ(layout.Caption, row.caption);
+        EXPECT_EQ(layout.Designed, (Platform::TSize{row.width, row.height}));
+        EXPECT_EQ(layout.Font, (Platform::TFontSpec{row.fontName, row.fontSize, false, kBlack}));
     }
     // One composed character for each accent, so a title compares equal to typed text.
     EXPECT_EQ(LoadLayout("Elips")["caption"].toString().count(QChar(0x00f3)), 2);
@@ -206,89 +189,89 @@ struct ControlRow {
     const char* fontName;
     int fontSize;
     bool bold;
-    const char* fontColor;
+    Platform::TColor fontColor;
     const char* event; // nullptr when the control has no handler
     const char* handler;
 };
 
 // clang-format off
 const ControlRow kControls[] = {
-    {"Ppl", "sbLente", "SpeedButton", "", 32, 24, 97, 65, nullptr, "Arial", 16, false, "", "OnClick", "sbLenteClick"},
-    {"Ppl", "sbPolar", "SpeedButton", "", 160, 24, 97, 65, nullptr, "Arial", 16, false, "", "OnClick", "sbPolarClick"},
-    {"Ppl", "Button1", "Button", "", 320, 208, 89, 33, "&Fin", "Arial", 16, true, "red", "OnClick", "Button1Click"},
+    {"Ppl", "sbLente", "SpeedButton", "", 32, 24, 97, 65, nullptr, "Arial", 16, false, kBlack, "OnClick", "sbLenteClick"},
+    {"Ppl", "sbPolar", "SpeedButton", "", 160, 24, 97, 65, nullptr, "Arial", 16, false, kBlack, "OnClick", "sbPolarClick"},
+    {"Ppl", "Button1", "Button", "", 320, 208, 89, 33, "&Fin", "Arial", 16, true, kRed, "OnClick", "Button1Click"},
 
-    {"Lens", "btFoco", "Label", "", 48, 176, kNone, kNone, "Presiona el raton para definir la distancia focal", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "Label9", "Label", "", 48, 208, kNone, kNone, "Posicion objeto", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "etSo", "Label", "", 224, 208, kNone, kNone, "etSo", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "Label10", "Label", "", 48, 232, kNone, kNone, "Posicion imagen", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "etSi", "Label", "", 224, 232, kNone, kNone, "etSi", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "Label11", "Label", "", 48, 256, kNone, kNone, "Altura objeto", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "etHo", "Label", "", 224, 256, kNone, kNone, "etHo", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "Label12", "Label", "", 48, 280, kNone, kNone, "Altura imagen", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "etHi", "Label", "", 224, 280, kNone, kNone, "etHi", "Arial", 16, false, "", nullptr, nullptr},
-    {"Lens", "Shape1", "Shape", "", 478, 8, 1, 153, nullptr, "MS Sans Serif", 11, false, "", nullptr, nullptr},
-    {"Lens", "Shape2", "Shape", "", 240, 80, 233, 9, nullptr, "MS Sans Serif", 11, false, "", nullptr, nullptr},
-    {"Lens", "Shape3", "Shape", "", 488, 80, 233, 9, nullptr, "MS Sans Serif", 11, false, "", nullptr, nullptr},
-    {"Lens", "Label1", "Label", "", 328, 40, kNone, kNone, "Foco (-)", "Arial", 19, false, "", nullptr, nullptr},
-    {"Lens", "Label2", "Label", "", 552, 40, kNone, kNone, "Foco (+)", "Arial", 19, false, "", nullptr, nullptr},
-    {"Lens", "btReset", "Button", "", 464, 256, 107, 25, "Reset Datos", "Arial", 15, false, "", "OnClick", "btResetClick"},
-    {"Lens", "Button1", "Button", "", 600, 256, 97, 25, "&Regresa", "Arial", 15, false, "", "OnClick", "Button1Click"},
+    {"Lens", "btFoco", "Label", "", 48, 176, kNone, kNone, "Presiona el raton para definir la distancia focal", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "Label9", "Label", "", 48, 208, kNone, kNone, "Posicion objeto", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "etSo", "Label", "", 224, 208, kNone, kNone, "etSo", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "Label10", "Label", "", 48, 232, kNone, kNone, "Posicion imagen", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "etSi", "Label", "", 224, 232, kNone, kNone, "etSi", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "Label11", "Label", "", 48, 256, kNone, kNone, "Altura objeto", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "etHo", "Label", "", 224, 256, kNone, kNone, "etHo", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "Label12", "Label", "", 48, 280, kNone, kNone, "Altura imagen", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "etHi", "Label", "", 224, 280, kNone, kNone, "etHi", "Arial", 16, false, kBlack, nullptr, nullptr},
+    {"Lens", "Shape1", "Shape", "", 478, 8, 1, 153, nullptr, "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Lens", "Shape2", "Shape", "", 240, 80, 233, 9, nullptr, "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Lens", "Shape3", "Shape", "", 488, 80, 233, 9, nullptr, "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Lens", "Label1", "Label", "", 328, 40, kNone, kNone, "Foco (-)", "Arial", 19, false, kBlack, nullptr, nullptr},
+    {"Lens", "Label2", "Label", "", 552, 40, kNone, kNone, "Foco (+)", "Arial", 19, false, kBlack, nullptr, nullptr},
+    {"Lens", "btReset", "Button", "", 464, 256, 107, 25, "Reset Datos", "Arial", 15, false, kBlack, "OnClick", "btResetClick"},
+    {"Lens", "Button1", "Button", "", 600, 256, 97, 25, "&Regresa", "Arial", 15, false, kBlack, "OnClick", "Button1Click"},
 
-    {"Elips", "GroupBox1", "GroupBox", "", 8, 16, 153, 105, "Campo incidente", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label1", "Label", "GroupBox1", 16, 16, kNone, kNone, "Ex", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "edEx", "Edit", "GroupBox1", 56, 16, 40, 21, "1", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label2", "Label", "GroupBox1", 16, 40, kNone, kNone, "Ey", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "edEy", "Edit", "GroupBox1", 56, 40, 40, 21, "1", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label3", "Label", "GroupBox1", 16, 64, kNone, kNone, "Fase", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "edFase", "Edit", "GroupBox1", 56, 64, 40, 21, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label4", "Label", "GroupBox1", 113, 72, kNone, kNone, "grados", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "GroupBox2", "GroupBox", "", 176, 16, 137, 81, "Polarizador", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label5", "Label", "GroupBox2", 9, 24, kNone, kNone, "Angulo respecto a eje X", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "edAngPol", "Edit", "GroupBox2", 16, 48, 40, 21, "45", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label6", "Label", "GroupBox2", 77, 48, kNone, kNone, "grados", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "GroupBox3", "GroupBox", "", 328, 16, 145, 81, "Placa retardadora", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label7", "Label", "GroupBox3", 8, 24, kNone, kNone, "Retardo", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "edRetar", "Edit", "GroupBox3", 56, 24, 40, 21, "90", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label8", "Label", "GroupBox3", 104, 24, kNone, kNone, "grados", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label9", "Label", "GroupBox3", 8, 48, kNone, kNone, "Angulo ", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "edAngRet", "Edit", "GroupBox3", 56, 48, 40, 21, "90", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label10", "Label", "GroupBox3", 104, 48, kNone, kNone, "grados", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "btPolar", "Button", "", 200, 104, 97, 25, "Solo Polarizador", "MS Sans Serif", 11, false, "black", "OnClick", "btPolarClick"},
-    {"Elips", "btRetarda", "Button", "", 360, 104, 97, 25, "Solo Retardador", "MS Sans Serif", 11, false, "black", "OnClick", "btRetardaClick"},
-    {"Elips", "GroupBox4", "GroupBox", "", 496, 24, 153, 105, "Vector resultante", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label11", "Label", "GroupBox4", 16, 16, kNone, kNone, "Ex", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label12", "Label", "GroupBox4", 16, 40, kNone, kNone, "Ey", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label13", "Label", "GroupBox4", 16, 64, kNone, kNone, "Fase", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etExR", "Label", "GroupBox4", 56, 16, kNone, kNone, "etExR", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etEyR", "Label", "GroupBox4", 56, 40, kNone, kNone, "etEyR", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etFaseR", "Label", "GroupBox4", 56, 64, kNone, kNone, "etFaseR", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label14", "Label", "GroupBox4", 105, 64, kNone, kNone, "grados", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "GroupBox5", "GroupBox", "", 32, 136, 97, 105, "Stokes entrada", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label15", "Label", "GroupBox5", 16, 24, kNone, kNone, "S0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label17", "Label", "GroupBox5", 16, 40, kNone, kNone, "S1", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label18", "Label", "GroupBox5", 16, 56, kNone, kNone, "S2", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label19", "Label", "GroupBox5", 16, 72, kNone, kNone, "S3", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etS0e", "Label", "GroupBox5", 48, 24, kNone, kNone, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etS1e", "Label", "GroupBox5", 48, 40, kNone, kNone, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etS2e", "Label", "GroupBox5", 48, 56, kNone, kNone, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etS3e", "Label", "GroupBox5", 48, 72, kNone, kNone, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "GroupBox6", "GroupBox", "", 528, 136, 105, 105, "Stokes salida", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label23", "Label", "GroupBox6", 16, 24, kNone, kNone, "S0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label24", "Label", "GroupBox6", 16, 40, kNone, kNone, "S1", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label25", "Label", "GroupBox6", 16, 56, kNone, kNone, "S2", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label26", "Label", "GroupBox6", 16, 72, kNone, kNone, "S3", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etS0s", "Label", "GroupBox6", 48, 24, kNone, kNone, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etS1s", "Label", "GroupBox6", 48, 40, kNone, kNone, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etS2s", "Label", "GroupBox6", 48, 56, kNone, kNone, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "etS3s", "Label", "GroupBox6", 48, 72, kNone, kNone, "0", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "btPolRet", "Button", "", 264, 136, 145, 25, "Polarizador y Retardador", "MS Sans Serif", 11, false, "black", "OnClick", "btPolRetClick"},
-    {"Elips", "Label20", "Label", "", 152, 160, kNone, kNone, "Label20", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Label21", "Label", "", 152, 184, kNone, kNone, "Label21", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Button1", "Button", "", 280, 192, 99, 41, "&Regresa", "MS Sans Serif", 19, false, "red", "OnClick", "Button1Click"},
-    {"Elips", "Label22", "Label", "", 185, 296, kNone, kNone, "<-- Campo incidente", "MS Sans Serif", 16, false, "black", nullptr, nullptr},
-    {"Elips", "etAccion", "Label", "", 249, 320, kNone, kNone, "y", "MS Sans Serif", 16, false, "black", nullptr, nullptr},
-    {"Elips", "Label16", "Label", "", 288, 400, kNone, kNone, "Analizador rotante", "MS Sans Serif", 11, false, "black", nullptr, nullptr},
-    {"Elips", "Timer1", "Timer", "", kNone, kNone, kNone, kNone, nullptr, "MS Sans Serif", 11, false, "black", "OnTimer", "Timer1Timer"},
+    {"Elips", "GroupBox1", "GroupBox", "", 8, 16, 153, 105, "Campo incidente", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label1", "Label", "GroupBox1", 16, 16, kNone, kNone, "Ex", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "edEx", "Edit", "GroupBox1", 56, 16, 40, 21, "1", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label2", "Label", "GroupBox1", 16, 40, kNone, kNone, "Ey", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "edEy", "Edit", "GroupBox1", 56, 40, 40, 21, "1", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label3", "Label", "GroupBox1", 16, 64, kNone, kNone, "Fase", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "edFase", "Edit", "GroupBox1", 56, 64, 40, 21, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label4", "Label", "GroupBox1", 113, 72, kNone, kNone, "grados", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "GroupBox2", "GroupBox", "", 176, 16, 137, 81, "Polarizador", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label5", "Label", "GroupBox2", 9, 24, kNone, kNone, "Angulo respecto a eje X", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "edAngPol", "Edit", "GroupBox2", 16, 48, 40, 21, "45", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label6", "Label", "GroupBox2", 77, 48, kNone, kNone, "grados", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "GroupBox3", "GroupBox", "", 328, 16, 145, 81, "Placa retardadora", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label7", "Label", "GroupBox3", 8, 24, kNone, kNone, "Retardo", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "edRetar", "Edit", "GroupBox3", 56, 24, 40, 21, "90", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label8", "Label", "GroupBox3", 104, 24, kNone, kNone, "grados", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label9", "Label", "GroupBox3", 8, 48, kNone, kNone, "Angulo ", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "edAngRet", "Edit", "GroupBox3", 56, 48, 40, 21, "90", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label10", "Label", "GroupBox3", 104, 48, kNone, kNone, "grados", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "btPolar", "Button", "", 200, 104, 97, 25, "Solo Polarizador", "MS Sans Serif", 11, false, kBlack, "OnClick", "btPolarClick"},
+    {"Elips", "btRetarda", "Button", "", 360, 104, 97, 25, "Solo Retardador", "MS Sans Serif", 11, false, kBlack, "OnClick", "btRetardaClick"},
+    {"Elips", "GroupBox4", "GroupBox", "", 496, 24, 153, 105, "Vector resultante", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label11", "Label", "GroupBox4", 16, 16, kNone, kNone, "Ex", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label12", "Label", "GroupBox4", 16, 40, kNone, kNone, "Ey", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label13", "Label", "GroupBox4", 16, 64, kNone, kNone, "Fase", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etExR", "Label", "GroupBox4", 56, 16, kNone, kNone, "etExR", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etEyR", "Label", "GroupBox4", 56, 40, kNone, kNone, "etEyR", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etFaseR", "Label", "GroupBox4", 56, 64, kNone, kNone, "etFaseR", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label14", "Label", "GroupBox4", 105, 64, kNone, kNone, "grados", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "GroupBox5", "GroupBox", "", 32, 136, 97, 105, "Stokes entrada", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label15", "Label", "GroupBox5", 16, 24, kNone, kNone, "S0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label17", "Label", "GroupBox5", 16, 40, kNone, kNone, "S1", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label18", "Label", "GroupBox5", 16, 56, kNone, kNone, "S2", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label19", "Label", "GroupBox5", 16, 72, kNone, kNone, "S3", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etS0e", "Label", "GroupBox5", 48, 24, kNone, kNone, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etS1e", "Label", "GroupBox5", 48, 40, kNone, kNone, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etS2e", "Label", "GroupBox5", 48, 56, kNone, kNone, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etS3e", "Label", "GroupBox5", 48, 72, kNone, kNone, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "GroupBox6", "GroupBox", "", 528, 136, 105, 105, "Stokes salida", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label23", "Label", "GroupBox6", 16, 24, kNone, kNone, "S0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label24", "Label", "GroupBox6", 16, 40, kNone, kNone, "S1", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label25", "Label", "GroupBox6", 16, 56, kNone, kNone, "S2", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label26", "Label", "GroupBox6", 16, 72, kNone, kNone, "S3", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etS0s", "Label", "GroupBox6", 48, 24, kNone, kNone, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etS1s", "Label", "GroupBox6", 48, 40, kNone, kNone, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etS2s", "Label", "GroupBox6", 48, 56, kNone, kNone, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "etS3s", "Label", "GroupBox6", 48, 72, kNone, kNone, "0", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "btPolRet", "Button", "", 264, 136, 145, 25, "Polarizador y Retardador", "MS Sans Serif", 11, false, kBlack, "OnClick", "btPolRetClick"},
+    {"Elips", "Label20", "Label", "", 152, 160, kNone, kNone, "Label20", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label21", "Label", "", 152, 184, kNone, kNone, "Label21", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Button1", "Button", "", 280, 192, 99, 41, "&Regresa", "MS Sans Serif", 19, false, kRed, "OnClick", "Button1Click"},
+    {"Elips", "Label22", "Label", "", 185, 296, kNone, kNone, "<-- Campo incidente", "MS Sans Serif", 16, false, kBlack, nullptr, nullptr},
+    {"Elips", "etAccion", "Label", "", 249, 320, kNone, kNone, "y", "MS Sans Serif", 16, false, kBlack, nullptr, nullptr},
+    {"Elips", "Label16", "Label", "", 288, 400, kNone, kNone, "Analizador rotante", "MS Sans Serif", 11, false, kBlack, nullptr, nullptr},
+    {"Elips", "Timer1", "Timer", "", kNone, kNone, kNone, kNone, nullptr, "MS Sans Serif", 11, false, kBlack, "OnTimer", "Timer1Timer"},
 };
 // clang-format on
 
@@ -296,7 +279,7 @@ TEST(LayoutData, ControlsMatchTheirTables)
 {
     for (const ControlRow& row : kControls) {
         SCOPED_TRACE(std::string(row.window) + "." + row.name);
-        const std::optional<Found> found = FindControl(LoadLayout(row.window), row.name);
+        const std::optional<Found> found = FindControl(row.window, row.name);
         ASSERT_TRUE(found.has_value());
         const QJsonObject& c = found->control;
         EXPECT_EQ(Str(c["kind"].toString()), row.kind);
@@ -322,10 +305,7 @@ TEST(LayoutData, ControlsMatchTheirTables)
             EXPECT_FALSE(c.contains(contentKey));
         }
 
-        EXPECT_EQ(Str(found->font.name), row.fontName);
-        EXPECT_EQ(found->font.size, row.fontSize);
-        EXPECT_EQ(found->font.bold, row.bold);
-        EXPECT_EQ(Str(found->font.color), row.fontColor);
+        EXPECT_EQ(found->font, (Platform::TFontSpec{row.fontName, row.fontSize, row.bold, row.fontColor}));
 
         const QJsonObject events = c["events"].toObject();
         if (row.event) {
@@ -339,7 +319,7 @@ TEST(LayoutData, ControlsMatchTheirTables)
     for (const char* window : {"Ppl", "Lens", "Elips"}) {
         SCOPED_TRACE(window);
         QStringList missing;
-        for (const Found& found : AllControls(LoadLayout(window))) {
+        for (const Found& found : AllControls(window)) {
             const QString name = found.control["name"].toString();
             const bool listed =
                 std::any_of(std::begin(kControls), std::end(kControls), [&](const ControlRow& r) {
@@ -374,7 +354,7 @@ TEST(LayoutData, KindSpecificKeys)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::string(row.window) + "." + row.name + "." + row.key);
-        const std::optional<Found> found = FindControl(LoadLayout(row.window), row.name);
+        const std::optional<Found> found = FindControl(row.window, row.name);
         ASSERT_TRUE(found.has_value());
         EXPECT_EQ(found->control[row.key], row.expected);
     }
@@ -395,14 +375,14 @@ TEST(LayoutData, FocusOrder)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.window);
-        const QJsonObject layout = LoadLayout(row.window);
         QStringList order;
-        FocusWalk(layout["controls"].toArray(), order);
+        for (const std::string& name : ReadLayout(row.window).FocusChain)
+            order << QString::fromStdString(name);
         EXPECT_EQ(order, row.order);
 
         // tabOrder belongs to what can hold the focus, and no two siblings share one.
         std::vector<std::pair<QString, QSet<int>>> seen; // parent -> tab orders used
-        for (const Found& found : AllControls(layout)) {
+        for (const Found& found : AllControls(row.window)) {
             const QString kind = found.control["kind"].toString();
             const QString name = found.control["name"].toString();
             const bool focusable = kind == "Edit" || kind == "Button" || kind == "GroupBox";
@@ -425,7 +405,7 @@ TEST(LayoutData, NamesAreUniqueWithinAWindow)
     for (const char* window : {"Ppl", "Lens", "Elips"}) {
         SCOPED_TRACE(window);
         QSet<QString> names{window};
-        for (const Found& found : AllControls(LoadLayout(window))) {
+        for (const Found& found : AllControls(window)) {
             const QString name = found.control["name"].toString();
             EXPECT_FALSE(name.isEmpty());
             EXPECT_FALSE(names.contains(name)) << Str(name) << " used twice";
