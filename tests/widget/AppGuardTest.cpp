@@ -16,8 +16,8 @@ void CreateTwoApplications()
     char name[] = "test_app_guard";
     char* argv[] = {name, nullptr};
     QApplication qt(argc, argv);
-    Platform::TApplication first;
-    Platform::TApplication second;
+    Platform::TApplication first(Platform::MakeBackend(argc, argv));
+    Platform::TApplication second(Platform::MakeBackend(argc, argv));
 }
 
 TEST(AppGuardDeathTest, InstanceWithoutAnApplicationStops)

@@ -7,6 +7,7 @@
 #include "Platform/Application.h"
 #include "Platform/Canvas.h"
 #include "Platform/Form.h"
+#include "Platform/Qt/QtBackend.h"
 
 #include <QString>
 

@@ -19,7 +19,7 @@ std::vector<QString>& Errors()
 
 Platform::TColor PixelAt(const Platform::TForm& form, int x, int y)
 {
-    return form.Surface().pixel(x, y) & 0xFFFFFFu;
+    return form.Surface().Row(y)[x] & 0xFFFFFFu;
 }
 
 void Settle()
@@ -35,8 +35,9 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     ::testing::InitGoogleTest(&argc, argv);
     QApplication qt(argc, argv);
-    auto app = std::make_unique<Platform::TApplication>();
-    app->SetErrorReport([](const QString& text) { WidgetTest::Errors().push_back(text); });
+    auto app = std::make_unique<Platform::TApplication>(Platform::MakeBackend(argc, argv));
+    app->SetErrorReport(
+        [](const std::string& text) { WidgetTest::Errors().push_back(QString::fromStdString(text)); });
     const int result = RUN_ALL_TESTS();
     app.reset();
     return result;
