@@ -34,11 +34,11 @@ void FillPixels(QImage& image, const QRect& r, QRgb colour)
                 colour);
 }
 
-QFont ToQFont(const TFontSpec& spec)
+QFont ToQFont(const TFontSpec& given)
 {
-    QFont font(QString::fromStdString(spec.Name));
-    font.setPixelSize(spec.Size);
-    font.setBold(spec.Bold);
+    QFont font(QString::fromStdString(given.Name));
+    font.setPixelSize(given.Size);
+    font.setBold(given.Bold);
     return font;
 }
 
