@@ -260,10 +260,10 @@ private:
             Fail(place, "no 'name'");
         if (!name->is_string())
             Fail(place, "'name' is not a string");
-        TControlSpec spec;
-        spec.Name = name->get<std::string>();
-        const std::string where = "control '" + spec.Name + "'";
-        if (!names_.insert(spec.Name).second)
+        TControlSpec control;
+        control.Name = name->get<std::string>();
+        const std::string where = "control '" + control.Name + "'";
+        if (!names_.insert(control.Name).second)
             Fail(where, "the name is used twice");
 
         const json* kind = Member(c, "kind");
@@ -276,26 +276,26 @@ private:
                                         [&](const TKindRules& r) { return kindName == r.Kind; });
         if (rules == std::end(kKinds))
             Fail(where, "unknown kind '" + kindName + "'");
-        spec.Kind = rules->Value;
+        control.Kind = rules->Value;
         for (const auto& item : c.items())
             if (item.key() != "kind" && item.key() != "name" && !Among(item.key(), rules->Keys))
                 Fail(where, "unknown key '" + item.key() + "'");
 
-        spec.Rect = {Int(c, where, "left", 0), Int(c, where, "top", 0), Int(c, where, "width", 0),
-                     Int(c, where, "height", 0)};
-        spec.Caption = String(c, where, "caption");
-        spec.Text = String(c, where, "text");
-        spec.Font = Font(c, where, parentFont);
-        spec.Brush = Colour(c, where, "brush", spec.Brush);
-        spec.Pen = Colour(c, where, "pen", spec.Pen);
-        spec.Picture = String(c, where, "picture");
-        spec.Interval = Int(c, where, "interval", spec.Interval);
-        spec.Enabled = Bool(c, where, "enabled", spec.Enabled);
-        spec.HasTabOrder = Member(c, "tabOrder") != nullptr;
-        spec.TabOrder = Int(c, where, "tabOrder", 0);
-        spec.Events = Events(c, where, rules->Events, "unknown event");
-        spec.Controls = Controls(c, where, spec.Font);
-        return spec;
+        control.Rect = {Int(c, where, "left", 0), Int(c, where, "top", 0), Int(c, where, "width", 0),
+                        Int(c, where, "height", 0)};
+        control.Caption = String(c, where, "caption");
+        control.Text = String(c, where, "text");
+        control.Font = Font(c, where, parentFont);
+        control.Brush = Colour(c, where, "brush", control.Brush);
+        control.Pen = Colour(c, where, "pen", control.Pen);
+        control.Picture = String(c, where, "picture");
+        control.Interval = Int(c, where, "interval", control.Interval);
+        control.Enabled = Bool(c, where, "enabled", control.Enabled);
+        control.HasTabOrder = Member(c, "tabOrder") != nullptr;
+        control.TabOrder = Int(c, where, "tabOrder", 0);
+        control.Events = Events(c, where, rules->Events, "unknown event");
+        control.Controls = Controls(c, where, control.Font);
+        return control;
     }
 
     // Focusable controls (edit boxes, buttons) of one parent by tabOrder,

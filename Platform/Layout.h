@@ -62,7 +62,8 @@ struct TLayout {
 // Reads a layout from its JSON text. Throws std::runtime_error with a message
 // that names the layout (source) and, where one is at fault, the control: for
 // text that is not JSON, an unknown kind, key or event, a value of the wrong
-// type, a colour it does not know.
+// type, a colour it does not know, a control without a kind or a name, or a
+// name used twice in the window (the focus chain and lookups go by name).
 TLayout ReadLayout(std::string_view json, const std::string& source);
 
 // The JSON text of a layout compiled into the program (":/layouts/Lens.json"),

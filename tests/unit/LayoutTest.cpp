@@ -59,7 +59,7 @@ std::string Failure(const std::string& json)
     return "";
 }
 
-TEST(Layout, CompiledTextsAreTheFilesInTheTree)
+TEST(LayoutReader, CompiledTextsAreTheFilesInTheTree)
 {
     for (const char* window : {"Ppl", "Lens", "Elips"}) {
         SCOPED_TRACE(window);
@@ -68,7 +68,7 @@ TEST(Layout, CompiledTextsAreTheFilesInTheTree)
     }
 }
 
-TEST(Layout, Launcher)
+TEST(LayoutReader, Launcher)
 {
     const TLayout ppl = Compiled("Ppl");
     EXPECT_EQ(ppl.Source, ":/layouts/Ppl.json");
@@ -91,7 +91,7 @@ TEST(Layout, Launcher)
     EXPECT_EQ(ppl.FocusChain, (std::vector<std::string>{"Button1"}));
 }
 
-TEST(Layout, LensBench)
+TEST(LayoutReader, LensBench)
 {
     const TLayout lens = Compiled("Lens");
     EXPECT_EQ(lens.Name, "Lens");
@@ -114,7 +114,7 @@ TEST(Layout, LensBench)
     EXPECT_EQ(lens.FocusChain, (std::vector<std::string>{"Button1", "btReset"}));
 }
 
-TEST(Layout, Ellipsometer)
+TEST(LayoutReader, Ellipsometer)
 {
     const TLayout elips = Compiled("Elips");
     EXPECT_EQ(elips.Class, "TElips");
@@ -141,7 +141,7 @@ TEST(Layout, Ellipsometer)
                                         "btPolar", "btRetarda", "Button1", "btPolRet"}));
 }
 
-TEST(Layout, FontsMergeFieldByField)
+TEST(LayoutReader, FontsMergeFieldByField)
 {
     const TLayout layout = ReadLayout(R"({"font": {"size": 20},
         "controls": [
@@ -157,7 +157,7 @@ TEST(Layout, FontsMergeFieldByField)
     EXPECT_EQ(Find(layout.Controls, "top").Font, layout.Font);
 }
 
-TEST(Layout, Colours)
+TEST(LayoutReader, Colours)
 {
     const struct {
         const char* name;
@@ -176,7 +176,7 @@ TEST(Layout, Colours)
     }
 }
 
-TEST(Layout, FocusChainBySiblingsTabOrder)
+TEST(LayoutReader, FocusChainBySiblingsTabOrder)
 {
     // c (0), then the box g (1) standing for g2 (0) and g1 (1), then a and b
     // sharing 2 in layout order; g3 and the label have no tabOrder.
@@ -193,7 +193,7 @@ TEST(Layout, FocusChainBySiblingsTabOrder)
     EXPECT_EQ(layout.FocusChain, (std::vector<std::string>{"c", "g2", "g1", "a", "b"}));
 }
 
-TEST(Layout, BadLayoutsSayWhatIsWrongAndWhere)
+TEST(LayoutReader, BadLayoutsSayWhatIsWrongAndWhere)
 {
     const struct {
         const char* json;
@@ -266,7 +266,7 @@ TEST(Layout, BadLayoutsSayWhatIsWrongAndWhere)
     }
 }
 
-TEST(Layout, UnreadableSources)
+TEST(LayoutReader, UnreadableSources)
 {
     for (const std::string source : {"/nonexistent/Lens.json", ":/layouts/Nope.json"}) {
         SCOPED_TRACE(source);

@@ -81,12 +81,13 @@ Platform::TLayout ReadLayout(const QString& window)
 }
 
 // The reader's control of that name, at any depth.
-const Platform::TControlSpec* SpecOf(const std::vector<Platform::TControlSpec>& controls, const QString& name)
+const Platform::TControlSpec* ControlOf(const std::vector<Platform::TControlSpec>& controls,
+                                        const QString& name)
 {
     for (const Platform::TControlSpec& c : controls) {
         if (QString::fromStdString(c.Name) == name)
             return &c;
-        if (const Platform::TControlSpec* inner = SpecOf(c.Controls, name))
+        if (const Platform::TControlSpec* inner = ControlOf(c.Controls, name))
             return inner;
     }
     return nullptr;
@@ -104,9 +105,9 @@ void Collect(const QJsonArray& controls, const QString& parent, const Platform::
     for (const QJsonValue& value : controls) {
         const QJsonObject control = value.toObject();
         const QString name = control["name"].toString();
-        const Platform::TControlSpec* spec = SpecOf(layout.Controls, name);
-        EXPECT_NE(spec, nullptr) << name.toStdString();
-        out.push_back({control, parent, spec ? spec->Font : Platform::TFontSpec{}});
+        const Platform::TControlSpec* read = ControlOf(layout.Controls, name);
+        EXPECT_NE(read, nullptr) << name.toStdString();
+        out.push_back({control, parent, read ? read->Font : Platform::TFontSpec{}});
         Collect(control["controls"].toArray(), name, layout, out);
     }
 }
