@@ -9,11 +9,26 @@
 #include "Platform/Form.h"
 #include "Platform/Qt/QtBackend.h"
 
+#include <QImage>
 #include <QString>
+#include <QWidget>
 
 #include <vector>
 
 namespace WidgetTest {
+
+// The Qt window behind a form, and the Qt widget behind a control (its
+// objectName is the control's name in the layout).
+inline Platform::QtBackend::TWindow* Qt(const Platform::TForm* form) { return Platform::QtBackend::Widget(*form); }
+inline Platform::QtBackend::TWindow* Qt(const Platform::TForm& form) { return Platform::QtBackend::Widget(form); }
+template <class T = QWidget>
+T* Qt(const Platform::TControl* control)
+{
+    return qobject_cast<T*>(Platform::QtBackend::Widget(*control));
+}
+
+// A copy of the form's surface as it is now.
+inline QImage SurfaceImage(const Platform::TForm& form) { return Platform::QtBackend::Wrap(form.Surface()).copy(); }
 
 // Texts the error report received, oldest first.
 std::vector<QString>& Errors();
