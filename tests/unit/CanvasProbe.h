@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <set>
 #include <utility>
 #include <vector>
@@ -29,7 +30,8 @@ public:
 
     TGuardedSurface(int32_t width, int32_t height, uint32_t background)
         : width_(width), height_(height), stride_(width + 2 * Guard),
-          block_(static_cast<size_t>(stride_) * static_cast<size_t>(height + 2 * Guard), Sentinel)
+          block_(static_cast<size_t>(stride_) * static_cast<size_t>(height + 2 * Guard), Sentinel),
+          sentinels_(static_cast<size_t>(stride_), Sentinel)
     {
         Fill(background);
     }
@@ -38,12 +40,14 @@ public:
     {
         return {block_.data() + static_cast<ptrdiff_t>(Guard) * stride_ + Guard, width_, height_, stride_};
     }
-    // The view's pixels, the band left as it is.
+    // The view's pixels, the band left as it is. Whole rows are copied with
+    // memcpy and compared with memcmp: the fuzz target's coverage counters
+    // would make a loop over a large surface cost more than the drawing.
     void Fill(uint32_t background)
     {
-        const Platform::TSurfaceView v = View();
+        const std::vector<uint32_t> row(static_cast<size_t>(width_), background);
         for (int32_t y = 0; y < height_; ++y)
-            std::fill(v.Row(y), v.Row(y) + width_, background);
+            std::memcpy(View().Row(y), row.data(), row.size() * sizeof(uint32_t));
     }
     uint32_t At(int32_t x, int32_t y) { return View().Row(y)[x]; }
     // The pixels of the view that have this value.
@@ -60,12 +64,13 @@ public:
     bool GuardIntact() const
     {
         const auto fine = [&](ptrdiff_t from, ptrdiff_t n) {
-            return std::all_of(block_.begin() + from, block_.begin() + from + n,
-                               [](uint32_t p) { return p == Sentinel; });
+            return std::memcmp(block_.data() + from, sentinels_.data(),
+                               static_cast<size_t>(n) * sizeof(uint32_t)) == 0;
         };
         const ptrdiff_t rowsAbove = static_cast<ptrdiff_t>(Guard) * stride_;
-        if (!fine(0, rowsAbove) || !fine(rowsAbove + static_cast<ptrdiff_t>(height_) * stride_, rowsAbove))
-            return false;
+        for (int32_t g = 0; g < Guard; ++g)
+            if (!fine(g * stride_, stride_) || !fine(rowsAbove + (height_ + g) * stride_, stride_))
+                return false;
         for (int32_t y = 0; y < height_; ++y) {
             const ptrdiff_t row = rowsAbove + static_cast<ptrdiff_t>(y) * stride_;
             if (!fine(row, Guard) || !fine(row + Guard + width_, Guard))
@@ -73,7 +78,43 @@ public:
         }
         return true;
     }
-    // The view's pixels row after row, for comparing two surfaces.
+    // The same view pixels as the other surface's (of the same size).
+    bool SamePixels(TGuardedSurface& other)
+    {
+        for (int32_t y = 0; y < height_; ++y)
+            if (std::memcmp(View().Row(y), other.View().Row(y),
+                            static_cast<size_t>(width_) * sizeof(uint32_t)))
+                return false;
+        return true;
+    }
+    // The first pixel outside every rectangle that is not the background
+    // (x -1 when there is none).
+    Platform::TPoint FirstOutside(const std::vector<Platform::TRect>& rects, uint32_t background)
+    {
+        const std::vector<uint32_t> row(static_cast<size_t>(width_), background);
+        std::vector<std::pair<int32_t, int32_t>> spans; // the columns the rectangles cover in a row
+        for (int32_t y = 0; y < height_; ++y) {
+            spans.clear();
+            for (const Platform::TRect& r : rects)
+                if (y >= r.Top && y < r.Bottom())
+                    spans.push_back({std::max(r.Left, 0), std::min(r.Right(), width_)});
+            std::sort(spans.begin(), spans.end());
+            int32_t x = 0;
+            const auto clean = [&](int32_t from, int32_t to) {
+                return from >= to || std::memcmp(View().Row(y) + from, row.data(),
+                                                 static_cast<size_t>(to - from) * sizeof(uint32_t)) == 0;
+            };
+            for (const auto& [from, to] : spans) {
+                if (!clean(x, from))
+                    return Locate(y, x, from, background);
+                x = std::max(x, to);
+            }
+            if (!clean(x, width_))
+                return Locate(y, x, width_, background);
+        }
+        return {-1, -1};
+    }
+    // The view's pixels row after row.
     std::vector<uint32_t> Pixels()
     {
         std::vector<uint32_t> out;
@@ -84,9 +125,18 @@ public:
     }
 
 private:
+    Platform::TPoint Locate(int32_t y, int32_t from, int32_t to, uint32_t background)
+    {
+        for (int32_t x = from; x < to; ++x)
+            if (At(x, y) != background)
+                return {x, y};
+        return {from, y};
+    }
+
     int32_t width_, height_;
     ptrdiff_t stride_;
     std::vector<uint32_t> block_;
+    std::vector<uint32_t> sentinels_;
 };
 
 // The pixels of a line from (x0, y0) to (x1, y1) on a surface of w x h:
