@@ -46,11 +46,11 @@ void TElips::SetUpAccess()
     auto* trace = new Platform::TDrawingArea(
         this, QStringLiteral("Traza del analizador rotante"),
         [this] {
-            return QRect(Layout.TraceX0, Layout.TraceYc - Layout.TraceHalfH, 2 * Layout.TraceHalfLen,
+            return QRect(Layout.TraceX0, Layout.TraceYc - Layout.TraceHalfH, TraceLength(Layout),
                          2 * Layout.TraceHalfH);
         },
         [this, running] {
-            return DescribeTrace(running(), AnimTime, 2 * Layout.TraceHalfLen,
+            return DescribeTrace(running(), AnimTime, TraceLength(Layout),
                                  Platform::TApplication::DecimalSeparator());
         });
     // After an experiment's own handler (connected first) has run.
