@@ -15,6 +15,9 @@
 
 class TBenchKeys;
 
+// A rectangle of the layer for Qt's rectangle calls.
+inline QRect QtRect(const Platform::TRect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
+
 class TLens : public Platform::TForm {
     Q_OBJECT
 public:
@@ -55,7 +58,8 @@ private:
     void NoteOffBench(const std::vector<QRect>& wiped);
     void PlaceHint();
 
-    // The hint controls and where the layout puts them.
+    // The hint controls (Shape1, whose line is the lens plane, first) and
+    // where the layout puts them.
     std::vector<std::pair<QWidget*, QPoint>> hint_;
 
     // Where the last frame drew beyond what the next frame wipes and redraws.

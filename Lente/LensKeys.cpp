@@ -24,9 +24,8 @@ TBenchKeys::TBenchKeys(TLens* lens)
     : TDrawingArea(
           lens, QStringLiteral("Banco óptico"),
           [lens] {
-              TLensBench b;
-              b.ComputeLayout(lens->ClientWidth(), lens->ClientHeight());
-              return QRect(b.BenchX0, b.BenchY0 - b.BenchH, b.BenchW, b.BenchH).intersected(lens->rect());
+              return QtRect(TLensBench::LaidOutFor(lens->ClientWidth(), lens->ClientHeight()).BenchRect())
+                  .intersected(lens->rect());
           },
           [this] { return Describe(); }),
       lens_(lens), cursor_(new Platform::TKeyCursor(lens)), announce_(new QTimer(this))
@@ -41,9 +40,7 @@ TBenchKeys::TBenchKeys(TLens* lens)
 
 QPoint TBenchKeys::NextLens() const
 {
-    TLensBench b;
-    b.ComputeLayout(lens_->ClientWidth(), lens_->ClientHeight());
-    const TPoint centre = b.Centre();
+    const TPoint centre = TLensBench::LaidOutFor(lens_->ClientWidth(), lens_->ClientHeight()).Centre();
     return {centre.X, centre.Y};
 }
 
@@ -170,6 +167,6 @@ void TLens::SetUpAccess()
 // the bench drawing while it is there.
 void TLens::CoverHints(bool covered)
 {
-    for (const char* hint : {"Shape1", "Shape2", "Shape3", "Label1", "Label2"})
-        Platform::Access::SetCovered(Find<QWidget>(hint), covered);
+    for (const auto& [control, laidOut] : hint_)
+        Platform::Access::SetCovered(control, covered);
 }
