@@ -46,6 +46,13 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
     SetUpAccess();
 }
 
+// A window of the kind that is not the program's own leaves the reference be.
+TLens::~TLens()
+{
+    if (Lens == this)
+        Lens = nullptr;
+}
+
 // The hint is a lens plane (Shape1's line) with the negative side to its
 // left and the positive side to its right. It stands where a press would put
 // the lens for the present client size: the whole group keeps its layout's

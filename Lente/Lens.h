@@ -22,6 +22,7 @@ class TLens : public Platform::TForm {
     Q_OBJECT
 public:
     TLens();
+    ~TLens() override;
 
     Platform::TLabel* btFoco = nullptr;
     Platform::TLabel* etSo = nullptr;
@@ -66,4 +67,5 @@ private:
     std::vector<QRect> offBench_;
 };
 
+// The program's lens window; null again once it is destroyed.
 extern TLens* Lens;

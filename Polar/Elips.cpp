@@ -49,6 +49,13 @@ TElips::TElips() : TForm(":/layouts/Elips.json")
     SetUpAccess();
 }
 
+// A window of the kind that is not the program's own leaves the reference be.
+TElips::~TElips()
+{
+    if (Elips == this)
+        Elips = nullptr;
+}
+
 void TElips::FormCreate()
 {
     Layout = ElipsLayoutFor(ClientWidth(), ClientHeight());

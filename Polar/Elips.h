@@ -17,6 +17,7 @@ class TElips : public Platform::TForm {
     Q_OBJECT
 public:
     TElips();
+    ~TElips() override;
 
     Platform::TEdit* edEx = nullptr;
     Platform::TEdit* edEy = nullptr;
@@ -86,4 +87,5 @@ private:
     void PlotTrace(int32_t x, int32_t y);
 };
 
+// The program's ellipsometer; null again once it is destroyed.
 extern TElips* Elips;

@@ -44,6 +44,13 @@ TPpl::TPpl() : TForm(":/layouts/Ppl.json")
 
 // The program start builds the experiment windows after the launcher's first
 // frame; a click that comes first builds them itself.
+// A window of the kind that is not the program's own leaves the reference be.
+TPpl::~TPpl()
+{
+    if (Ppl == this)
+        Ppl = nullptr;
+}
+
 void TPpl::sbLenteClick()
 {
     CreateExperimentForms(Platform::TApplication::Instance());

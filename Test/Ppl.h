@@ -9,6 +9,7 @@ class TPpl : public Platform::TForm {
     Q_OBJECT
 public:
     TPpl();
+    ~TPpl() override;
 
     Platform::TSpeedButton* sbLente = nullptr;
     Platform::TSpeedButton* sbPolar = nullptr;
@@ -19,4 +20,5 @@ public:
     void Button1Click();
 };
 
+// The program's launcher; null again once it is destroyed.
 extern TPpl* Ppl;
