@@ -13,6 +13,14 @@
 
 TLens* Lens = nullptr;
 
+namespace {
+
+// The hint on the bench: the lens plane (Shape1's line), the two sides, and
+// "Foco (-)", "Foco (+)".
+constexpr const char* HintNames[] = {"Shape1", "Shape2", "Shape3", "Label1", "Label2"};
+
+} // namespace
+
 TLens::TLens() : TForm(":/layouts/Lens.json")
 {
     Handle("FormCreate", [this] { FormCreate(); });
@@ -30,7 +38,7 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
     etHi = Find<Platform::TLabel>("etHi");
     btReset = Find<Platform::TButton>("btReset");
     Button1 = Find<Platform::TButton>("Button1");
-    for (const char* name : {"Shape1", "Shape2", "Shape3", "Label1", "Label2"}) {
+    for (const char* name : HintNames) {
         Platform::TControl* control = Find<Platform::TControl>(name);
         hint_.emplace_back(control, control->Pos());
     }
@@ -38,6 +46,7 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
     SetUpAccess();
 }
 
+// A window of the kind that is not the program's own leaves the reference be.
 TLens::~TLens()
 {
     if (Lens == this)
@@ -51,10 +60,9 @@ TLens::~TLens()
 // drew it 76 pixels right of it, over the positive side).
 void TLens::PlaceHint()
 {
-    TLensBench designed, present;
-    designed.ComputeLayout(DesignedSize().Width - Platform::DesignFrameW,
-                           DesignedSize().Height - Platform::DesignFrameH);
-    present.ComputeLayout(ClientWidth(), ClientHeight());
+    const TLensBench designed = TLensBench::LaidOutFor(DesignedSize().Width - Platform::DesignFrameW,
+                                                       DesignedSize().Height - Platform::DesignFrameH);
+    const TLensBench present = TLensBench::LaidOutFor(ClientWidth(), ClientHeight());
     const Platform::TPoint line = hint_.front().second;
     const Platform::TPoint shift{present.Centre().X - line.X, present.Centre().Y - designed.Centre().Y};
     for (const auto& [control, laidOut] : hint_)
@@ -147,7 +155,8 @@ void TLens::DrawBench()
     Platform::TCanvas& c = Canvas();
     c.Pen.Color = Platform::clBlack;
     c.Brush.Color = Platform::clWhite;
-    c.Rectangle(Bench.BenchX0, Bench.BenchY0, Bench.BenchX0 + Bench.BenchW, Bench.BenchY0 - Bench.BenchH);
+    const Platform::TRect bench = Bench.BenchRect();
+    c.Rectangle(bench.Left, bench.Bottom(), bench.Right(), bench.Top);
 }
 
 // The lens plane and the optical axis at the centre of the present layout,
@@ -156,10 +165,11 @@ void TLens::DrawAxes()
 {
     Platform::TCanvas& c = Canvas();
     const TPoint centre = Bench.Centre();
-    c.MoveTo(centre.X, Bench.BenchY0);
-    c.LineTo(centre.X, Bench.BenchY0 - Bench.BenchH);
-    c.MoveTo(Bench.BenchX0, centre.Y);
-    c.LineTo(Bench.BenchX0 + Bench.BenchW, centre.Y);
+    const Platform::TRect bench = Bench.BenchRect();
+    c.MoveTo(centre.X, bench.Bottom());
+    c.LineTo(centre.X, bench.Top);
+    c.MoveTo(bench.Left, centre.Y);
+    c.LineTo(bench.Right(), centre.Y);
 }
 
 // The focal ticks with the current pen, then the lens outline in blue.
@@ -190,7 +200,7 @@ void TLens::RestoreOffBench()
 void TLens::NoteOffBench(const std::vector<Platform::TRect>& wiped)
 {
     using Platform::TRect;
-    const TRect bench{Bench.BenchX0, Bench.BenchY0 - Bench.BenchH, Bench.BenchW, Bench.BenchH};
+    const TRect bench = Bench.BenchRect();
     for (const TRect& r : Canvas().Drawn()) {
         if (bench.Contains(r) || std::find(wiped.begin(), wiped.end(), r) != wiped.end())
             continue;

@@ -53,11 +53,13 @@ private:
     void NoteOffBench(const std::vector<Platform::TRect>& wiped);
     void PlaceHint();
 
-    // The hint controls and where the layout puts them.
+    // The hint controls (Shape1, whose line is the lens plane, first) and
+    // where the layout puts them.
     std::vector<std::pair<Platform::TControl*, Platform::TPoint>> hint_;
 
     // Where the last frame drew beyond what the next frame wipes and redraws.
     std::vector<Platform::TRect> offBench_;
 };
 
+// The program's lens window; null again once it is destroyed.
 extern TLens* Lens;

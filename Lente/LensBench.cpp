@@ -36,6 +36,18 @@ void TLensBench::ComputeLayout(int32_t clientW, int32_t clientH)
     BenchH = Scaled(clientH, 0.4);
 }
 
+TLensBench TLensBench::LaidOutFor(int32_t clientW, int32_t clientH)
+{
+    TLensBench b;
+    b.ComputeLayout(clientW, clientH);
+    return b;
+}
+
+Platform::TRect TLensBench::BenchRect() const
+{
+    return {BenchX0, Add(BenchY0, -int64_t(BenchH)), BenchW, BenchH};
+}
+
 TPoint TLensBench::Centre() const
 {
     return {Add(BenchX0, Half(BenchW)), Add(BenchY0, -int64_t(Half(BenchH)))};

@@ -55,6 +55,11 @@ struct TLensBench {
 
     // Lays the bench out for the client size; the lens values stay.
     void ComputeLayout(int32_t clientW, int32_t clientH);
+    // A bench laid out for the client size, with no lens yet.
+    static TLensBench LaidOutFor(int32_t clientW, int32_t clientH);
+    // The bench's pixels: columns BenchX0 .. BenchX0 + BenchW - 1, rows
+    // BenchY0 - BenchH .. BenchY0 - 1 (BenchY0 is the first row below it).
+    Platform::TRect BenchRect() const;
     // The middle of the present layout: x of the lens plane, y of the axis.
     TPoint Centre() const;
     // The press at client x puts the lens and the axis at Centre() and the

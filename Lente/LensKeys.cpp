@@ -21,10 +21,9 @@ TBenchKeys::TBenchKeys(TLens* lens)
     : TDrawingArea(
           *lens, "", "Banco óptico",
           [lens] {
-              TLensBench b;
-              b.ComputeLayout(lens->ClientWidth(), lens->ClientHeight());
-              return Platform::TRect{b.BenchX0, b.BenchY0 - b.BenchH, b.BenchW, b.BenchH}.Intersected(
-                  {0, 0, lens->ClientWidth(), lens->ClientHeight()});
+              return TLensBench::LaidOutFor(lens->ClientWidth(), lens->ClientHeight())
+                  .BenchRect()
+                  .Intersected({0, 0, lens->ClientWidth(), lens->ClientHeight()});
           },
           [this] { return Describe(); }),
       lens_(lens), cursor_(lens->Add<Platform::TKeyCursor>(*lens)),
@@ -40,9 +39,7 @@ TBenchKeys::TBenchKeys(TLens* lens)
 
 Platform::TPoint TBenchKeys::NextLens() const
 {
-    TLensBench b;
-    b.ComputeLayout(lens_->ClientWidth(), lens_->ClientHeight());
-    return b.Centre();
+    return TLensBench::LaidOutFor(lens_->ClientWidth(), lens_->ClientHeight()).Centre();
 }
 
 bool TBenchKeys::ChoosingFocus() const { return lens_->Bench.AwaitingFocus; }
@@ -137,7 +134,8 @@ std::string TBenchKeys::ImageText() const
 
 std::string TBenchKeys::PointerText() const
 {
-    const Platform::TPoint lens = ChoosingFocus() ? NextLens() : Platform::TPoint{lens_->Bench.LensX, lens_->Bench.AxisY};
+    const Platform::TPoint lens =
+        ChoosingFocus() ? NextLens() : Platform::TPoint{lens_->Bench.LensX, lens_->Bench.AxisY};
     return DescribeKeyPointer(ChoosingFocus(), pointer_.X - lens.X, lens.Y - pointer_.Y);
 }
 
@@ -164,6 +162,6 @@ void TLens::SetUpAccess()
 // the bench drawing while it is there.
 void TLens::CoverHints(bool covered)
 {
-    for (const char* hint : {"Shape1", "Shape2", "Shape3", "Label1", "Label2"})
-        Platform::Access::SetCovered(*Find<Platform::TControl>(hint), covered);
+    for (const auto& [control, laidOut] : hint_)
+        Platform::Access::SetCovered(*control, covered);
 }

@@ -49,6 +49,7 @@ TElips::TElips() : TForm(":/layouts/Elips.json")
     SetUpAccess();
 }
 
+// A window of the kind that is not the program's own leaves the reference be.
 TElips::~TElips()
 {
     if (Elips == this)
@@ -57,29 +58,7 @@ TElips::~TElips()
 
 void TElips::FormCreate()
 {
-    // The factors are the extended values nearest the decimals and the
-    // products are formed at that precision, so that a product that is an
-    // exact decimal half rounds as it always has (0.15 * 190 gives 29).
-    using Runtime::X87Constant;
-    constexpr Runtime::Extended f005 = X87Constant(0.05L, 0xCCCCCCCCCCCCCCCD, -68);
-    constexpr Runtime::Extended f01 = X87Constant(0.1L, 0xCCCCCCCCCCCCCCCD, -67);
-    constexpr Runtime::Extended f015 = X87Constant(0.15L, 0x999999999999999A, -66);
-    constexpr Runtime::Extended f045 = X87Constant(0.45L, 0xE666666666666666, -65);
-    constexpr Runtime::Extended f06 = X87Constant(0.6L, 0x999999999999999A, -64);
-    constexpr Runtime::Extended f085 = X87Constant(0.85L, 0xD99999999999999A, -64);
-    const Runtime::Extended w = ClientWidth();
-    const Runtime::Extended h = ClientHeight();
-    Layout.PanelHalfW = Runtime::RoundPixel(f01 * w);
-    Layout.PanelHalfH = Runtime::RoundPixel(f01 * h);
-    Layout.InCenterX = Runtime::RoundPixel(f015 * w);
-    Layout.InCenterY = Runtime::RoundPixel(f06 * h);
-    Layout.OutCenterX = Runtime::RoundPixel(f085 * w);
-    Layout.OutCenterY = Runtime::RoundPixel(f06 * h);
-    Layout.TraceX0 = Runtime::RoundPixel(f005 * w);
-    Layout.TraceYc = Runtime::RoundPixel(f085 * h);
-    Layout.TraceHalfLen = Runtime::RoundPixel(f045 * w);
-    Layout.TraceHalfH = Runtime::RoundPixel(f01 * h);
-
+    Layout = ElipsLayoutFor(ClientWidth(), ClientHeight());
     Timer1->SetEnabled(false);
     AnimTime = 0;
     Animating = false;
@@ -245,19 +224,17 @@ void TElips::DrawTraceFrame()
     Platform::TCanvas& c = Canvas();
     c.Brush.Color = Platform::clWhite;
     c.Pen.Color = Platform::clBlack;
-    c.Rectangle(Layout.TraceX0, Layout.TraceYc - Layout.TraceHalfH, Layout.TraceX0 + 2 * Layout.TraceHalfLen,
+    c.Rectangle(Layout.TraceX0, Layout.TraceYc - Layout.TraceHalfH, Layout.TraceX0 + TraceLength(Layout),
                 Layout.TraceYc + Layout.TraceHalfH);
 }
-
-int32_t TElips::TraceBaseline() const { return Layout.TraceYc + 50; }
 
 // With the current pen: the baseline and the middle line.
 void TElips::DrawTraceAxes()
 {
     Platform::TCanvas& c = Canvas();
-    const int32_t baseline = TraceBaseline();
+    const int32_t baseline = TraceBaseline(Layout);
     c.MoveTo(Layout.TraceX0, baseline);
-    c.LineTo(Layout.TraceX0 + 2 * Layout.TraceHalfLen, baseline);
+    c.LineTo(Layout.TraceX0 + TraceLength(Layout), baseline);
     const int32_t middle = Layout.TraceX0 + Layout.TraceHalfLen;
     c.MoveTo(middle, Layout.TraceYc - Layout.TraceHalfH);
     c.LineTo(middle, Layout.TraceYc + Layout.TraceHalfH);
@@ -322,18 +299,15 @@ void TElips::DrawFieldVector(int32_t cx, int32_t cy, double Ax, double Ay, doubl
 
 void TElips::PlotTrace(int32_t x, int32_t y)
 {
-    const int64_t n = Runtime::RoundEven(AnimTime * Runtime::Extended(90));
-    const int32_t length = 2 * Layout.TraceHalfLen;
+    const int64_t n = TraceColumn(AnimTime);
+    const int32_t length = TraceLength(Layout);
     Label20->SetCaption(Runtime::IntToStr(n));
     Label21->SetCaption(Runtime::IntToStr(length));
     if (n > length)
         return;
-    // The squares of 32-bit offsets and their sum are exact in the extended type.
-    const Runtime::Extended squares = Runtime::Extended(x) * x + Runtime::Extended(y) * y;
-    const int64_t d =
-        Runtime::RoundEven(Runtime::Sqrt(squares) * Runtime::X87Constant(1.7L, 0xD99999999999999A, -63));
+    const int64_t d = TraceHeight(x, y);
     const int32_t column = Runtime::SaturateInt32(Layout.TraceX0 + n);
-    const int32_t baseline = TraceBaseline();
+    const int32_t baseline = TraceBaseline(Layout);
     const int32_t top = Runtime::SaturateInt32(baseline - d);
     Platform::TCanvas& c = Canvas();
     c.SetPixel(column, top, Platform::clRed);

@@ -6,23 +6,12 @@
 #pragma once
 
 #include "Platform/Form.h"
+#include "Polar/ElipsGeometry.h"
 #include "Polar/Mueller.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
-
-// Fixed when the window is created; the drawing does not follow resizes.
-struct TElipsLayout {
-    int32_t PanelHalfW = 0;
-    int32_t PanelHalfH = 0;
-    int32_t InCenterX = 0, InCenterY = 0;
-    int32_t OutCenterX = 0, OutCenterY = 0;
-    int32_t TraceX0 = 0;
-    int32_t TraceYc = 0;
-    int32_t TraceHalfLen = 0;
-    int32_t TraceHalfH = 0;
-};
 
 class TElips : public Platform::TForm {
 public:
@@ -88,8 +77,6 @@ private:
     void DrawPanelFrame(int panel);
     void DrawPanelAxes(int panel);
     void DrawTraceFrame();
-    // The trace's zero line, 50 pixels below the centre of its frame.
-    int32_t TraceBaseline() const;
     void DrawTraceAxes();
     void DrawFieldFrame();
     // One panel of a frame: erases the last vector (unless first), draws the
@@ -99,4 +86,5 @@ private:
     void PlotTrace(int32_t x, int32_t y);
 };
 
+// The program's ellipsometer; null again once it is destroyed.
 extern TElips* Elips;

@@ -58,11 +58,11 @@ void TElips::SetUpAccess()
     auto* trace = Add<Platform::TDrawingArea>(
         *this, "areaTrace", "Traza del analizador rotante",
         [this] {
-            return Platform::TRect{Layout.TraceX0, Layout.TraceYc - Layout.TraceHalfH, 2 * Layout.TraceHalfLen,
+            return Platform::TRect{Layout.TraceX0, Layout.TraceYc - Layout.TraceHalfH, TraceLength(Layout),
                                    2 * Layout.TraceHalfH};
         },
         [this, running] {
-            return DescribeTrace(running(), AnimTime, 2 * Layout.TraceHalfLen,
+            return DescribeTrace(running(), AnimTime, TraceLength(Layout),
                                  Platform::TApplication::DecimalSeparator());
         });
     // After an experiment's own handler (bound first) has run.

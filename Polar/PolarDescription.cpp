@@ -4,6 +4,7 @@
 
 #include "Platform/Runtime/Convert.h"
 #include "Platform/Runtime/FloatError.h"
+#include "Polar/ElipsGeometry.h"
 #include "Polar/FieldAnimation.h"
 
 #include <cmath>
@@ -158,7 +159,7 @@ std::string DescribeTrace(bool running, double animTime, int32_t traceLength, ch
         std::string(1, separator) +
         "7 veces la longitud del vector en el panel, y una barra verde cada vez que el "
         "campo apunta por el eje x positivo. ";
-    const int64_t n = Runtime::RoundEven(animTime * Extended(90));
+    const int64_t n = TraceColumn(animTime);
     if (n > traceLength)
         return what + plots + "Ya está completa, con " + Runtime::IntToStr(traceLength) + " columnas.";
     return what + plots + "Va por la columna " + Runtime::IntToStr(n) + " de " +

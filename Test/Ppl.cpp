@@ -39,6 +39,7 @@ TPpl::TPpl() : TForm(":/layouts/Ppl.json")
     SetAccessibleDescription("Alt L abre el banco de lente delgada y Alt E el elipsómetro");
 }
 
+// A window of the kind that is not the program's own leaves the reference be.
 TPpl::~TPpl()
 {
     if (Ppl == this)

@@ -19,4 +19,5 @@ public:
     void Button1Click();
 };
 
+// The program's launcher; null again once it is destroyed.
 extern TPpl* Ppl;

@@ -16,6 +16,13 @@ std::ostream& operator<<(std::ostream& os, const TArc& a)
               << a.Y3 << ", " << a.X4 << ", " << a.Y4 << ")";
 }
 
+namespace Platform {
+std::ostream& operator<<(std::ostream& os, const TRect& r)
+{
+    return os << "{" << r.Left << ", " << r.Top << ", " << r.Width << " x " << r.Height << "}";
+}
+} // namespace Platform
+
 namespace {
 
 constexpr int32_t Int32Max = std::numeric_limits<int32_t>::max();
@@ -64,6 +71,25 @@ TEST(LensBenchLayout, FractionsOfTheClientArea)
         EXPECT_EQ(b.BenchW, c.bw) << c.w << " x " << c.h;
         EXPECT_EQ(b.BenchH, c.bh) << c.w << " x " << c.h;
     }
+}
+
+// The rectangle the window wipes and the keyboard's bench covers, at the
+// designed client size and after a resize.
+TEST(LensBenchLayout, BenchRectIsThePixelsOfTheBench)
+{
+    TLensBench b = TLensBench::LaidOutFor(787, 334);
+    EXPECT_EQ(b.ClientW, 787);
+    EXPECT_EQ(b.ClientH, 334);
+    EXPECT_EQ(b.BenchRect(), (Platform::TRect{8, 16, 787, 134}));
+    // Its lowest row is the one above BenchY0; the centre lies inside.
+    EXPECT_TRUE(b.BenchRect().Contains(TPoint{8, 149}));
+    EXPECT_FALSE(b.BenchRect().Contains(TPoint{8, 150}));
+    EXPECT_FALSE(b.BenchRect().Contains(TPoint{7, 149}));
+    EXPECT_TRUE(b.BenchRect().Contains(TPoint{794, 16}));
+    EXPECT_FALSE(b.BenchRect().Contains(TPoint{795, 16}));
+    EXPECT_TRUE(b.BenchRect().Contains(b.Centre()));
+    b.ComputeLayout(1000, 600);
+    EXPECT_EQ(b.BenchRect(), (Platform::TRect{10, 30, 1000, 240}));
 }
 
 TEST(LensBenchLayout, StartsZeroedAndLeavesTheLensAlone)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using Platform::TApplication;
 
 namespace {
@@ -154,6 +156,7 @@ TEST_F(App, ExperimentWindowsHideOnCloseAndKeepTheirState)
     EXPECT_TRUE(Lens->isVisible());
     EXPECT_EQ(Lens->pos(), left);
 
+    const QString layoutCaption = Elips->etS0e->Caption();
     Elips->etS0e->SetCaption(std::string("    2.00"));
     Ppl->sbPolarClick();
     WidgetTest::Settle();
@@ -161,6 +164,8 @@ TEST_F(App, ExperimentWindowsHideOnCloseAndKeepTheirState)
     WidgetTest::Settle();
     EXPECT_FALSE(Elips->isVisible());
     EXPECT_EQ(Elips->etS0e->Caption(), "    2.00");
+    // The layout's caption back for the tests after this one in the process.
+    Elips->etS0e->SetCaption(layoutCaption.toStdString());
 }
 
 // Qt's quit() asks every window to close and gives up at the first that refuses;
@@ -180,4 +185,31 @@ TEST_F(App, ClosingTheLauncherEndsTheLoopWithBothExperimentWindowsOpen)
     watchdog.start(3000);
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the event loop did not end on the launcher's close";
     EXPECT_FALSE(Ppl->isVisible());
+}
+
+namespace {
+
+// The program's window of a kind (global) destroyed: the reference goes back
+// to null, so that a later test or start-up builds a new one instead of using
+// the dead one; another window of that kind destroyed leaves it be.
+template <class T>
+void ExpectReferenceClearedOnDestroy(T*& global)
+{
+    T* const program = global;
+    auto own = std::make_unique<T>();
+    global = own.get();
+    std::make_unique<T>().reset();
+    EXPECT_EQ(global, own.get()) << "another window of the kind was destroyed";
+    own.reset();
+    EXPECT_EQ(global, nullptr);
+    global = program;
+}
+
+} // namespace
+
+TEST(WindowReferences, ADestroyedWindowLeavesNoReferenceBehind)
+{
+    ExpectReferenceClearedOnDestroy(Ppl);
+    ExpectReferenceClearedOnDestroy(Lens);
+    ExpectReferenceClearedOnDestroy(Elips);
 }

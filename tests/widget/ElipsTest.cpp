@@ -4,6 +4,7 @@
 // their readouts, the errors that stop them, and the animation, ticked by
 // calling the timer handler.
 #include "Polar/Elips.h"
+#include "Polar/ElipsGeometry.h"
 #include "Polar/FieldAnimation.h"
 #include "tests/widget/WidgetTest.h"
 
@@ -106,56 +107,30 @@ std::vector<std::string> Fixed(std::initializer_list<const char*> numbers)
     return out;
 }
 
-TEST(ElipsLayout, DesignedClientSize)
+// The numbers of the layout are checked in tests/unit (ElipsGeometryTest);
+// here, that the window lays itself out for the client size it has when it
+// is created, at the designed size and at another.
+TEST(ElipsLayout, TakenFromTheClientSizeAtCreation)
 {
-    auto w = std::make_unique<TElips>();
-    w->RunCreate();
-    ASSERT_EQ(w->ClientWidth(), 658);
-    ASSERT_EQ(w->ClientHeight(), 565);
-    const TElipsLayout& L = w->Layout;
-    EXPECT_EQ(L.PanelHalfW, 66);
-    EXPECT_EQ(L.PanelHalfH, 56); // 56.5 to even
-    EXPECT_EQ(L.InCenterX, 99);
-    EXPECT_EQ(L.InCenterY, 339);
-    EXPECT_EQ(L.OutCenterX, 559);
-    EXPECT_EQ(L.OutCenterY, 339);
-    EXPECT_EQ(L.TraceX0, 33);
-    EXPECT_EQ(L.TraceYc, 480);
-    EXPECT_EQ(L.TraceHalfLen, 296);
-    EXPECT_EQ(L.TraceHalfH, 56);
-    EXPECT_FALSE(w->Timer1->Enabled());
-    EXPECT_FALSE(w->Animating);
-}
+    auto designed = std::make_unique<TElips>();
+    designed->RunCreate();
+    ASSERT_EQ(designed->ClientWidth(), 658);
+    ASSERT_EQ(designed->ClientHeight(), 565);
+    EXPECT_EQ(designed->Layout, ElipsLayoutFor(658, 565));
+    EXPECT_EQ(designed->Layout.TraceHalfLen, 296);
+    EXPECT_FALSE(designed->Timer1->Enabled());
+    EXPECT_FALSE(designed->Animating);
 
-// Exact decimal halves: 0.15 * width comes out a hair above the half with the
-// extended factor (190 gives 29, not 28), the other factors give the half and
-// round to even.
-TEST(ElipsLayout, HalvesAtOtherWidths)
-{
-    struct Case {
-        int width, height;
-        int32_t halfW, inX, outX, x0, halfLen, halfH, yc;
-    };
-    const Case cases[] = {
-        {190, 565, 19, 29, 162, 10, 86, 56, 480},
-        {350, 565, 35, 53, 298, 18, 158, 56, 480},
-        {30, 10, 3, 4, 26, 2, 14, 1, 8},
-    };
-    for (const Case& c : cases) {
-        auto w = std::make_unique<TElips>();
-        w->resize(c.width, c.height);
-        w->RunCreate();
-        ASSERT_EQ(w->ClientWidth(), c.width);
-        const TElipsLayout& L = w->Layout;
-        SCOPED_TRACE(c.width);
-        EXPECT_EQ(L.PanelHalfW, c.halfW);
-        EXPECT_EQ(L.InCenterX, c.inX);
-        EXPECT_EQ(L.OutCenterX, c.outX);
-        EXPECT_EQ(L.TraceX0, c.x0);
-        EXPECT_EQ(L.TraceHalfLen, c.halfLen);
-        EXPECT_EQ(L.TraceHalfH, c.halfH);
-        EXPECT_EQ(L.TraceYc, c.yc);
-    }
+    auto narrow = std::make_unique<TElips>();
+    narrow->resize(190, 300);
+    narrow->RunCreate();
+    ASSERT_EQ(narrow->ClientWidth(), 190);
+    ASSERT_EQ(narrow->ClientHeight(), 300);
+    EXPECT_EQ(narrow->Layout, ElipsLayoutFor(190, 300));
+    EXPECT_EQ(narrow->Layout.InCenterX, 29);
+    // Fixed once created: a resize does not move the drawing.
+    narrow->resize(400, 400);
+    EXPECT_EQ(narrow->Layout, ElipsLayoutFor(190, 300));
 }
 
 struct ReadoutCase {
