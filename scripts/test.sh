@@ -11,7 +11,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
 
-"$top/scripts/build.sh" "$top/build" -DOPTICA_WERROR=ON
+# The reference for the windowing layer's redesign: every readout, description
+# and pixel of the program as it was, compared in the normal tree (identity_base).
+base_manifest=$("$top/scripts/base-tree.sh" "$top/build-base")
+"$top/scripts/build.sh" "$top/build" -DOPTICA_WERROR=ON -DOPTICA_IDENTITY_BASE="$base_manifest"
 (cd "$top/build" && ctest --output-on-failure -j2)
 
 "$top/scripts/build.sh" "$top/build-arm64" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/aarch64.cmake" \
