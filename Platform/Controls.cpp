@@ -78,7 +78,8 @@ void TShape::PaintOn(const TSurfaceView& surface, const TRect& clip, bool)
 {
     FillPixels(surface, rect_.Intersected(clip), Opaque | pen_);
     if (rect_.Width > 2 && rect_.Height > 2)
-        FillPixels(surface, TRect{rect_.Left + 1, rect_.Top + 1, rect_.Width - 2, rect_.Height - 2}.Intersected(clip),
+        FillPixels(surface,
+                   TRect{rect_.Left + 1, rect_.Top + 1, rect_.Width - 2, rect_.Height - 2}.Intersected(clip),
                    Opaque | brush_);
 }
 

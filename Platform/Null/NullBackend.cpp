@@ -128,7 +128,10 @@ private:
 class TBackend final : public IBackend {
 public:
     explicit TBackend(std::string program) : program_(std::move(program)) {}
-    std::unique_ptr<IWindowPeer> CreateWindow(TForm& form) override { return std::make_unique<TWindowPeer>(form); }
+    std::unique_ptr<IWindowPeer> CreateWindow(TForm& form) override
+    {
+        return std::make_unique<TWindowPeer>(form);
+    }
     std::unique_ptr<ITimerPeer> CreateTimer(std::function<void()>) override
     {
         return std::make_unique<TTimerPeer>();
@@ -152,7 +155,8 @@ public:
     }
     void ProcessEvents() override
     {
-        for (std::deque<std::function<void()>> work = std::exchange(posted_, {}); !work.empty(); work.pop_front())
+        for (std::deque<std::function<void()>> work = std::exchange(posted_, {}); !work.empty();
+             work.pop_front())
             work.front()();
     }
     void Post(std::function<void()> work) override { posted_.push_back(std::move(work)); }

@@ -196,7 +196,8 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Description)
-            return QString::fromStdString(static_cast<const TDrawingAreaWidget*>(object())->Area().Description());
+            return QString::fromStdString(
+                static_cast<const TDrawingAreaWidget*>(object())->Area().Description());
         return QAccessibleWidget::text(t);
     }
 };

@@ -116,7 +116,10 @@ public:
         Access::Install();
     }
 
-    std::unique_ptr<IWindowPeer> CreateWindow(TForm& form) override { return std::make_unique<TWindow>(form); }
+    std::unique_ptr<IWindowPeer> CreateWindow(TForm& form) override
+    {
+        return std::make_unique<TWindow>(form);
+    }
     std::unique_ptr<ITimerPeer> CreateTimer(std::function<void()> tick) override
     {
         return std::make_unique<TTimerPeer>(std::move(tick));
@@ -125,7 +128,10 @@ public:
     {
         return std::make_unique<TCaption>(font, true);
     }
-    TColor FaceColor() const override { return QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFFu; }
+    TColor FaceColor() const override
+    {
+        return QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFFu;
+    }
     void SetIcon(const std::string& picture) override
     {
         const QIcon icon(ReadPicture(ToQt(picture)));

@@ -232,10 +232,7 @@ std::unique_ptr<IControlPeer> TWindow::CreateKeyCursor()
 
 QWidget* Widget(const TControl& control) { return static_cast<TPeer*>(control.Peer())->Widget(); }
 
-TCaption* Glyphs(const TControl& label)
-{
-    return static_cast<TLabelWidget*>(Widget(label))->Glyphs();
-}
+TCaption* Glyphs(const TControl& label) { return static_cast<TLabelWidget*>(Widget(label))->Glyphs(); }
 
 // ---- the captions
 

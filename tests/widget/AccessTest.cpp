@@ -26,10 +26,15 @@ using Platform::TApplication;
 
 namespace {
 
-std::string Text(const Platform::TLabel* label) { return label->Caption().toStdString(); }
+using WidgetTest::SurfaceImage;
 
-void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = {}, int times = 1)
+std::string Text(const Platform::TLabel* label) { return label->Caption(); }
+
+QPoint ToQPoint(Platform::TPoint p) { return {p.X, p.Y}; }
+
+void Key(const Platform::TForm* form, Qt::Key key, Qt::KeyboardModifiers mods = {}, int times = 1)
 {
+    QWidget* window = WidgetTest::Qt(form);
     for (int i = 0; i < times; ++i) {
         qt_handleKeyEvent(window->windowHandle(), QEvent::KeyPress, key, mods);
         qt_handleKeyEvent(window->windowHandle(), QEvent::KeyRelease, key, mods);
@@ -37,13 +42,16 @@ void Key(QWidget* window, Qt::Key key, Qt::KeyboardModifiers mods = {}, int time
     WidgetTest::Settle();
 }
 
-void Activate(QWidget* window)
+void Activate(const Platform::TForm* form)
 {
+    QWidget* window = WidgetTest::Qt(form);
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window));
 }
 
 QAccessibleInterface* Access(QObject* o) { return QAccessible::queryAccessibleInterface(o); }
+QAccessibleInterface* Access(const Platform::TForm* form) { return Access(WidgetTest::Qt(form)); }
+QAccessibleInterface* Access(const Platform::TControl* control) { return Access(WidgetTest::Qt(control)); }
 
 // The mouse's presses: only their x counts, and this row, below the bench
 // and the hint's line on the lens plane, is clear of every hint control at
@@ -71,13 +79,13 @@ protected:
         WidgetTest::Settle();
         Activate(keys.get());
         Key(keys.get(), Qt::Key_Tab, {}, 2); // "&Regresa", "Reset Datos", the bench
-        ASSERT_TRUE(keys->BenchKeys->hasFocus());
+        ASSERT_TRUE(WidgetTest::Qt(keys->BenchKeys)->hasFocus());
     }
 
     void TearDown() override
     {
         if (held)
-            QTest::mouseRelease(mouse->windowHandle(), Qt::LeftButton, {}, last);
+            QTest::mouseRelease(WidgetTest::Qt(mouse.get())->windowHandle(), Qt::LeftButton, {}, last);
         EXPECT_TRUE(WidgetTest::Errors().empty());
         keys.reset();
         mouse.reset();
@@ -88,17 +96,19 @@ protected:
         for (int i = 0; i < times; ++i) {
             const bool awaiting = keys->Bench.AwaitingFocus;
             Key(keys.get(), key, mods);
-            const QPoint p = keys->BenchKeys->Pointer();
+            const QPoint p = ToQPoint(keys->BenchKeys->Pointer());
             if (key == Qt::Key_Return || key == Qt::Key_Space) {
                 if (held)
-                    QTest::mouseRelease(mouse->windowHandle(), Qt::LeftButton, {}, last);
+                    QTest::mouseRelease(WidgetTest::Qt(mouse.get())->windowHandle(), Qt::LeftButton, {},
+                                        last);
                 last = QPoint(p.x(), PressY);
-                QTest::mousePress(mouse->windowHandle(), Qt::LeftButton, {}, last);
+                QTest::mousePress(WidgetTest::Qt(mouse.get())->windowHandle(), Qt::LeftButton, {}, last);
                 held = true;
             } else if (!awaiting) {
                 last = p;
                 QTest::lastMouseTimestamp += 1;
-                qt_handleMouseEvent(mouse->windowHandle(), p, mouse->windowHandle()->mapToGlobal(p),
+                qt_handleMouseEvent(WidgetTest::Qt(mouse.get())->windowHandle(), p,
+                                    WidgetTest::Qt(mouse.get())->windowHandle()->mapToGlobal(p),
                                     Qt::LeftButton, Qt::NoButton, QEvent::MouseMove, {},
                                     QTest::lastMouseTimestamp);
             }
@@ -109,11 +119,11 @@ protected:
 
     void ExpectSame()
     {
-        const QPoint p = keys->BenchKeys->Pointer();
+        const QPoint p = ToQPoint(keys->BenchKeys->Pointer());
         for (const char* name : {"btFoco", "etSo", "etSi", "etHo", "etHi"})
             ASSERT_EQ(Text(keys->Find<Platform::TLabel>(name)), Text(mouse->Find<Platform::TLabel>(name)))
                 << name << " with the pointer at " << p.x() << ", " << p.y();
-        ASSERT_TRUE(keys->Surface() == mouse->Surface()) << "pointer at " << p.x() << ", " << p.y();
+        ASSERT_TRUE(SurfaceImage(*keys) == SurfaceImage(*mouse)) << "pointer at " << p.x() << ", " << p.y();
     }
 
     void ExpectReadouts(const char* foco, const char* so, const char* si, const char* ho, const char* hi)
@@ -129,7 +139,7 @@ protected:
 TEST_F(LensKeys, ConvergingFocusAndDragGiveTheMouseReadoutsAndPixels)
 {
     // The pointer starts at the lens on the axis: 100 to the right, press.
-    EXPECT_EQ(keys->BenchKeys->Pointer(), QPoint(402, 83));
+    EXPECT_EQ(ToQPoint(keys->BenchKeys->Pointer()), QPoint(402, 83));
     Both(Qt::Key_Right, Qt::ShiftModifier, 10);
     EXPECT_EQ(Text(keys->btFoco), "Presiona el raton para definir la distancia focal");
     Both(Qt::Key_Return);
@@ -148,8 +158,8 @@ TEST_F(LensKeys, DivergingAndZeroFocus)
     Both(Qt::Key_Up, {}, 7);
     ExpectReadouts("Dist. Focal =0", "100", "    0.00", "7", "    0.00");
 
-    keys->btReset->click();
-    mouse->btReset->click();
+    WidgetTest::Qt<QPushButton>(keys->btReset)->click();
+    WidgetTest::Qt<QPushButton>(mouse->btReset)->click();
     ExpectSame(); // nothing redrawn
     Both(Qt::Key_Left, Qt::ShiftModifier, 6);
     Both(Qt::Key_Left, {}, 3);
@@ -173,25 +183,25 @@ TEST_F(LensKeys, KeysTheBenchDoesNotTakeKeepTheirMeaning)
 {
     Key(keys.get(), Qt::Key_Right, Qt::ShiftModifier, 3);
     Key(keys.get(), Qt::Key_Return);
-    const QImage before = keys->Surface().copy();
-    const QPoint at = keys->BenchKeys->Pointer();
+    const QImage before = SurfaceImage(*keys);
+    const QPoint at = ToQPoint(keys->BenchKeys->Pointer());
     // Ctrl+arrow and plain letters are not the bench's.
     Key(keys.get(), Qt::Key_Left, Qt::ControlModifier);
     Key(keys.get(), Qt::Key_X);
-    EXPECT_EQ(keys->BenchKeys->Pointer(), at);
-    EXPECT_TRUE(keys->Surface() == before);
+    EXPECT_EQ(ToQPoint(keys->BenchKeys->Pointer()), at);
+    EXPECT_TRUE(SurfaceImage(*keys) == before);
     // While the focus is being chosen, up and down move nothing: only x counts.
-    keys->btReset->click();
+    WidgetTest::Qt<QPushButton>(keys->btReset)->click();
     Key(keys.get(), Qt::Key_Up, {}, 3);
-    EXPECT_EQ(keys->BenchKeys->Pointer(), QPoint(at.x(), 83));
+    EXPECT_EQ(ToQPoint(keys->BenchKeys->Pointer()), QPoint(at.x(), 83));
     // Tab goes on round the window, and Alt+R is still "&Regresa".
     Key(keys.get(), Qt::Key_Tab);
-    EXPECT_TRUE(keys->Button1->hasFocus());
+    EXPECT_TRUE(WidgetTest::Qt(keys->Button1)->hasFocus());
     Key(keys.get(), Qt::Key_Tab, {}, 2);
-    ASSERT_TRUE(keys->BenchKeys->hasFocus());
+    ASSERT_TRUE(WidgetTest::Qt(keys->BenchKeys)->hasFocus());
     Key(keys.get(), Qt::Key_R, Qt::AltModifier);
     QTest::qWait(200); // a shortcut clicks the button as a short animation
-    EXPECT_FALSE(keys->isVisible());
+    EXPECT_FALSE(WidgetTest::Qt(keys.get())->isVisible());
 }
 
 TEST_F(LensKeys, ThePointerIsOnTheScreenOnlyAndOnlyWithTheFocus)
@@ -199,16 +209,16 @@ TEST_F(LensKeys, ThePointerIsOnTheScreenOnlyAndOnlyWithTheFocus)
     Key(keys.get(), Qt::Key_Right, Qt::ShiftModifier, 10);
     Key(keys.get(), Qt::Key_Return);
     Key(keys.get(), Qt::Key_Left, Qt::ShiftModifier, 30);
-    const QPoint p = keys->BenchKeys->Pointer();
+    const QPoint p = ToQPoint(keys->BenchKeys->Pointer());
     const QPoint ring = p - QPoint(7, 0); // the left side of its ring
-    EXPECT_EQ(keys->grab().toImage().pixel(ring) & 0xFFFFFFu, 0xFF00FFu);
+    EXPECT_EQ(WidgetTest::Qt(keys.get())->grab().toImage().pixel(ring) & 0xFFFFFFu, 0xFF00FFu);
     EXPECT_NE(WidgetTest::PixelAt(*keys, ring.x(), ring.y()), 0xFF00FFu);
     Key(keys.get(), Qt::Key_Tab);
     // With the pointer gone, the screen shows the surface exactly over the
     // whole bench: the bench's own control paints nothing.
     const QRect bench(8, 16, 779, 134);
-    EXPECT_TRUE(keys->grab(bench).toImage().convertToFormat(QImage::Format_RGB32) ==
-                keys->Surface().copy(bench));
+    EXPECT_TRUE(WidgetTest::Qt(keys.get())->grab(bench).toImage().convertToFormat(QImage::Format_RGB32) ==
+                SurfaceImage(*keys).copy(bench));
 }
 
 TEST_F(LensKeys, TheBenchDescriptionFollowsTheKeys)
@@ -240,7 +250,7 @@ TEST_F(LensKeys, TheBenchDescriptionSaysWhenAShowWipedTheDiagram)
     Both(Qt::Key_Left, Qt::ShiftModifier, 15);
     QAccessibleInterface* bench = Access(keys->BenchKeys);
     ASSERT_NE(bench, nullptr);
-    keys->hide();
+    WidgetTest::Qt(keys.get())->hide();
     keys->Show();
     WidgetTest::Settle();
     EXPECT_EQ(WidgetTest::PixelAt(*keys, 300, 60), WidgetTest::PixelAt(*keys, 2, 2)); // face, no bench
@@ -264,9 +274,9 @@ TEST_F(LensKeys, TheBenchDescriptionSaysWhenAShowWipedTheDiagram)
 TEST_F(LensKeys, TheHintsTheDrawingCoversAreHidden)
 {
     const std::vector<QAccessibleInterface*> hints = {
-        Access(keys->Find<QWidget>("Shape1")), Access(keys->Find<QWidget>("Shape2")),
-        Access(keys->Find<QWidget>("Shape3")), Access(keys->Find<QWidget>("Label1")),
-        Access(keys->Find<QWidget>("Label2"))};
+        Access(keys->Find<Platform::TControl>("Shape1")), Access(keys->Find<Platform::TControl>("Shape2")),
+        Access(keys->Find<Platform::TControl>("Shape3")), Access(keys->Find<Platform::TControl>("Label1")),
+        Access(keys->Find<Platform::TControl>("Label2"))};
     const auto hidden = [&hints] {
         int n = 0;
         for (QAccessibleInterface* h : hints)
@@ -279,7 +289,7 @@ TEST_F(LensKeys, TheHintsTheDrawingCoversAreHidden)
     Both(Qt::Key_Return);
     EXPECT_EQ(hidden(), 5);
     EXPECT_FALSE(Access(keys->btFoco)->state().invisible);
-    keys->hide();
+    WidgetTest::Qt(keys.get())->hide();
     keys->Show();
     WidgetTest::Settle();
     EXPECT_EQ(hidden(), 0);
@@ -302,20 +312,20 @@ TEST_F(Program, TheLauncherOpensBothExperimentsFromTheKeyboard)
     Ppl->Show();
     WidgetTest::Settle();
     Activate(Ppl);
-    EXPECT_EQ(Ppl->sbLente->toolTip(), "Banco de lente delgada (Alt+L)");
-    EXPECT_EQ(Ppl->sbPolar->toolTip(), QString::fromUtf8("Elipsómetro (Alt+E)"));
+    EXPECT_EQ(WidgetTest::Qt(Ppl->sbLente)->toolTip(), "Banco de lente delgada (Alt+L)");
+    EXPECT_EQ(WidgetTest::Qt(Ppl->sbPolar)->toolTip(), QString::fromUtf8("Elipsómetro (Alt+E)"));
     Key(Ppl, Qt::Key_L, Qt::AltModifier);
     QTest::qWait(200); // a shortcut clicks the button as a short animation
-    EXPECT_TRUE(Lens->isVisible());
+    EXPECT_TRUE(WidgetTest::Qt(Lens)->isVisible());
     Activate(Ppl);
     Key(Ppl, Qt::Key_E, Qt::AltModifier);
     QTest::qWait(200);
-    EXPECT_TRUE(Elips->isVisible());
+    EXPECT_TRUE(WidgetTest::Qt(Elips)->isVisible());
     // The picture buttons still take no focus from Tab.
     Activate(Ppl);
     for (int i = 0; i < 3; ++i) {
         Key(Ppl, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), Ppl->Button1);
+        EXPECT_EQ(QApplication::focusWidget(), WidgetTest::Qt(Ppl->Button1));
     }
 }
 
@@ -328,21 +338,21 @@ TEST_F(Program, EveryControlHasANameAndTheKindsTheirRoles)
                                static_cast<Platform::TForm*>(Elips)}) {
         QAccessibleInterface* a = Access(f);
         EXPECT_EQ(a->role(), QAccessible::Window);
-        EXPECT_EQ(a->text(QAccessible::Name), f->windowTitle());
+        EXPECT_EQ(a->text(QAccessible::Name), QString::fromStdString(f->Title()));
         ExpectNamed(a, "");
     }
     EXPECT_EQ(Access(Ppl->sbLente)->text(QAccessible::Name), "Banco de lente delgada");
     EXPECT_EQ(Access(Elips->edAngPol)->text(QAccessible::Name), "Angulo respecto a eje X");
     EXPECT_EQ(Access(Elips->edAngPol)->role(), QAccessible::EditableText);
     EXPECT_EQ(Access(Lens->etSo)->role(), QAccessible::StaticText);
-    EXPECT_EQ(Access(Lens->Find<QWidget>("Shape2"))->role(), QAccessible::Graphic);
+    EXPECT_EQ(Access(Lens->Find<Platform::TControl>("Shape2"))->role(), QAccessible::Graphic);
 }
 
 // Orca reads an edit box's value run by run of text attributes: one run over
 // the whole text, in Spanish, whatever the offset asked.
 TEST_F(Program, AnEditBoxIsOneRunOfSpanishText)
 {
-    Elips->edAngPol->setText("45");
+    WidgetTest::Qt<QLineEdit>(Elips->edAngPol)->setText("45");
     QAccessibleTextInterface* text = Access(Elips->edAngPol)->textInterface();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->text(0, text->characterCount()), "45");
@@ -352,7 +362,7 @@ TEST_F(Program, AnEditBoxIsOneRunOfSpanishText)
         EXPECT_EQ(start, 0) << offset;
         EXPECT_EQ(end, 2) << offset;
     }
-    Elips->edAngPol->selectAll();
+    WidgetTest::Qt<QLineEdit>(Elips->edAngPol)->selectAll();
     int start = -1, end = -1;
     ASSERT_EQ(text->selectionCount(), 1);
     text->selection(0, &start, &end);
@@ -363,7 +373,7 @@ TEST_F(Program, AnEditBoxIsOneRunOfSpanishText)
 TEST_F(Program, AReadoutReadsAsItsCaptionNow)
 {
     QAccessibleInterface* s3 = Access(Elips->etS3s);
-    Elips->etS3s->SetCaption(std::string("    1.00"));
+    Elips->etS3s->SetCaption("    1.00");
     EXPECT_EQ(s3->text(QAccessible::Name), "    1.00");
     QAccessibleTextInterface* text = s3->textInterface();
     ASSERT_NE(text, nullptr);
@@ -377,9 +387,10 @@ TEST_F(Program, TheFieldPanelsAndTheTraceAreDescribedWhileTheyAnimate)
     Elips->Show();
     WidgetTest::Settle();
     const auto area = [](const char* name) -> QAccessibleInterface* {
-        for (auto* a : Elips->findChildren<Platform::TDrawingArea*>())
-            if (a->accessibleName() == QString::fromUtf8(name))
-                return Access(a);
+        for (const auto& control : Elips->Controls())
+            if (const auto* a = dynamic_cast<const Platform::TDrawingArea*>(control.get()))
+                if (a->AccessibleName() == name)
+                    return Access(a);
         return nullptr;
     };
     QAccessibleInterface* out = area("Panel del campo resultante");
@@ -387,12 +398,12 @@ TEST_F(Program, TheFieldPanelsAndTheTraceAreDescribedWhileTheyAnimate)
     ASSERT_NE(out, nullptr);
     ASSERT_NE(trace, nullptr);
     EXPECT_EQ(out->rect().size(), QSize(132, 112));
-    Elips->edEx->setText("1");
-    Elips->edEy->setText("0");
-    Elips->edFase->setText("0");
-    Elips->edAngRet->setText("45");
-    Elips->edRetar->setText("90");
-    Elips->btRetarda->click();
+    WidgetTest::Qt<QLineEdit>(Elips->edEx)->setText("1");
+    WidgetTest::Qt<QLineEdit>(Elips->edEy)->setText("0");
+    WidgetTest::Qt<QLineEdit>(Elips->edFase)->setText("0");
+    WidgetTest::Qt<QLineEdit>(Elips->edAngRet)->setText("45");
+    WidgetTest::Qt<QLineEdit>(Elips->edRetar)->setText("90");
+    WidgetTest::Qt<QPushButton>(Elips->btRetarda)->click();
     for (int i = 0; i < 5; ++i)
         Elips->Timer1Timer();
     EXPECT_EQ(out->text(QAccessible::Description),

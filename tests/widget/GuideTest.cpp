@@ -97,7 +97,7 @@ protected:
         QLocale::setDefault(saved);
         for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton})
             if (QTestPrivate::qtestMouseButtons & b)
-                QTest::mouseRelease(Lens->windowHandle(), b, {}, QPoint(700, 300));
+                QTest::mouseRelease(WidgetTest::Qt(Lens)->windowHandle(), b, {}, QPoint(700, 300));
         WidgetTest::ProgramTest::TearDown();
     }
 
@@ -105,13 +105,14 @@ protected:
     {
         Ppl->Show();
         WidgetTest::Settle();
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(WidgetTest::Qt(button), Qt::LeftButton);
         WidgetTest::Settle();
-        ASSERT_TRUE(form->isVisible());
+        ASSERT_TRUE(WidgetTest::Qt(form)->isVisible());
     }
 
-    static void Picture(const TActivity& a, QWidget* window)
+    static void Picture(const TActivity& a, const Platform::TForm* form)
     {
+        QWidget* window = WidgetTest::Qt(form);
         const QByteArray dir = qgetenv("OPTICA_GUIDE_PICTURES");
         if (dir.isEmpty())
             return;
@@ -125,7 +126,8 @@ protected:
     QLocale saved;
 };
 
-std::string Trimmed(const Platform::TLabel* label) { return Str(label->Caption().trimmed()); }
+QString Caption(const Platform::TLabel* label) { return QString::fromStdString(label->Caption()); }
+std::string Trimmed(const Platform::TLabel* label) { return Str(Caption(label).trimmed()); }
 
 // The bench at the designed size: lens plane x = 402, axis y = 83; presses
 // on row 120, clear of the hint.
@@ -149,8 +151,8 @@ void Guide::Lente(const TActivity& a)
         ASSERT_TRUE(m.hasMatch() && Across(m.captured(1), dx));
         const int dy = m.captured(2).toInt() * (m.captured(3) == QStringLiteral("encima") ? 1 : -1);
 
-        Lens->btReset->click();
-        QWindow* win = Lens->windowHandle();
+        WidgetTest::Qt<QPushButton>(Lens->btReset)->click();
+        QWindow* win = WidgetTest::Qt(Lens)->windowHandle();
         QTest::mousePress(win, Qt::LeftButton, {}, QPoint(LensX + f, PressY));
         WidgetTest::Settle();
         QTest::mouseMove(win, QPoint(LensX + dx, AxisY - dy));
@@ -182,14 +184,14 @@ void Guide::Elipsometro(const TActivity& a)
         Platform::TEdit* edits[] = {Elips->edEx,     Elips->edEy,    Elips->edFase,
                                     Elips->edAngPol, Elips->edRetar, Elips->edAngRet};
         for (int i = 0; i < 6; ++i)
-            edits[i]->setText(row[1 + i]);
-        QTest::mouseClick(button, Qt::LeftButton);
+            WidgetTest::Qt<QLineEdit>(edits[i])->setText(row[1 + i]);
+        QTest::mouseClick(WidgetTest::Qt(button), Qt::LeftButton);
         WidgetTest::Settle();
         ASSERT_TRUE(WidgetTest::Errors().empty()) << Str(WidgetTest::Errors().front());
         const auto vector = [](std::initializer_list<Platform::TLabel*> labels) {
             QStringList parts;
             for (const Platform::TLabel* l : labels)
-                parts << l->Caption().trimmed();
+                parts << Caption(l).trimmed();
             return Str(parts.join(' '));
         };
         EXPECT_EQ(vector({Elips->etS0e, Elips->etS1e, Elips->etS2e, Elips->etS3e}), Str(row[7]));
@@ -217,8 +219,8 @@ TEST_F(Guide, EveryActivityGivesTheReadoutsTheGuidePrints)
             Elipsometro(a);
         else
             ADD_FAILURE() << "unknown kind " << Str(a.Kind);
-        Lens->hide();
-        Elips->hide();
+        WidgetTest::Qt(Lens)->hide();
+        WidgetTest::Qt(Elips)->hide();
     }
 }
 

@@ -46,7 +46,8 @@ uint64_t Hash(const Platform::TSurfaceView& surface, const std::vector<Platform:
     for (const Platform::TRect& m : mask) {
         const Platform::TRect r = m.Intersected(surface.Rect());
         for (int32_t y = r.Top; y < r.Bottom(); ++y)
-            std::fill_n(out.begin() + static_cast<ptrdiff_t>(y) * surface.Width + r.Left, r.Width, uint8_t{1});
+            std::fill_n(out.begin() + static_cast<ptrdiff_t>(y) * surface.Width + r.Left, r.Width,
+                        uint8_t{1});
     }
     uint64_t h = 1469598103934665603ULL; // FNV-1a over the bytes, as they lie in memory
     for (int32_t y = 0; y < surface.Height; ++y) {
@@ -75,10 +76,12 @@ std::vector<Platform::TRect> LabelCells(const Platform::TForm& form)
 {
     std::vector<Platform::TRect> cells;
     for (const auto& control : form.Controls())
-        if (const auto* label = dynamic_cast<const Platform::TLabel*>(control.get()); label && !label->Boxed()) {
+        if (const auto* label = dynamic_cast<const Platform::TLabel*>(control.get());
+            label && !label->Boxed()) {
             const int32_t size = label->Font().Size;
             cells.push_back({label->Pos().X, label->Pos().Y,
-                             std::max<int32_t>(1, static_cast<int32_t>(label->Caption().size())) * size, 2 * size});
+                             std::max<int32_t>(1, static_cast<int32_t>(label->Caption().size())) * size,
+                             2 * size});
         }
     return cells;
 }
@@ -251,8 +254,8 @@ int Compare(const char* file, const std::vector<TEntry>& mine, std::set<std::str
         const auto it = theirsByKey.find({m.key, m.kind});
         const std::string their = it == theirsByKey.end() ? "(none)" : it->second->value;
         if (their != m.value && ++different <= 5)
-            std::printf("DIFFERENT %s %s:\n  %s: %s\n  %s: %s\n", m.key.c_str(), m.kind.c_str(), header.c_str(),
-                        their.c_str(), Runtime::ExtendedPath(), m.value.c_str());
+            std::printf("DIFFERENT %s %s:\n  %s: %s\n  %s: %s\n", m.key.c_str(), m.kind.c_str(),
+                        header.c_str(), their.c_str(), Runtime::ExtendedPath(), m.value.c_str());
     }
     std::set<std::pair<std::string, std::string>> made;
     for (const TEntry& m : mine)
@@ -269,7 +272,8 @@ int Compare(const char* file, const std::vector<TEntry>& mine, std::set<std::str
         // A kind the reference has and this build makes none of is a difference too.
         total += different + (n == 0);
     }
-    std::printf("%s against %s: %s\n", Runtime::ExtendedPath(), header.c_str(), total ? "DIFFERENT" : "identical");
+    std::printf("%s against %s: %s\n", Runtime::ExtendedPath(), header.c_str(),
+                total ? "DIFFERENT" : "identical");
     return total ? 1 : 0;
 }
 
@@ -295,7 +299,8 @@ int main(int argc, char** argv)
         std::string header;
         for (const TEntry& e : Read(argv[2], header))
             if (e.kind == "face")
-                Platform::NullBackend::SetFaceColor(static_cast<Platform::TColor>(std::stoul(e.value, nullptr, 16)));
+                Platform::NullBackend::SetFaceColor(
+                    static_cast<Platform::TColor>(std::stoul(e.value, nullptr, 16)));
     }
 #endif
     auto app = std::make_unique<Platform::TApplication>(Platform::MakeBackend(argc, argv));

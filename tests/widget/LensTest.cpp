@@ -27,6 +27,7 @@ using Platform::clRed;
 using Platform::clWhite;
 using Platform::TColor;
 using WidgetTest::PixelAt;
+using WidgetTest::SurfaceImage;
 
 namespace {
 
@@ -37,7 +38,9 @@ constexpr int AxisY = 83;
 // A press row on the bench clear of the hint controls (the bars lie on the axis).
 constexpr int PressY = 120;
 
-std::string Text(const Platform::TLabel* label) { return label->Caption().toStdString(); }
+std::string Text(const Platform::TLabel* label) { return label->Caption(); }
+
+QRect Geometry(const Platform::TControl* control) { return Platform::QtBackend::ToQt(control->Rect()); }
 
 // How many pixels of column x have the colour, over the bench rows.
 int CountInColumn(const Platform::TForm& w, int x, TColor colour, int top = 17, int bottom = 149)
@@ -80,7 +83,7 @@ protected:
         w->RunCreate();
         w->Show();
         WidgetTest::Settle();
-        w->installEventFilter(&spy);
+        WidgetTest::Qt(*w)->installEventFilter(&spy);
         ASSERT_EQ(w->ClientWidth(), 787);
         ASSERT_EQ(w->ClientHeight(), 334);
     }
@@ -95,7 +98,7 @@ protected:
         w.reset();
     }
 
-    QWindow* Win() { return w->windowHandle(); }
+    QWindow* Win() { return WidgetTest::Qt(*w)->windowHandle(); }
 
     void Press(Qt::MouseButton b, QPoint p, Qt::KeyboardModifiers m = {})
     {
@@ -126,8 +129,9 @@ protected:
     {
         const QRect bench(8, 16, 787, 134);
         QRegion captions;
-        for (const Platform::TLabel* label : w->findChildren<Platform::TLabel*>())
-            captions += label->geometry();
+        for (const auto& control : w->Controls())
+            if (const auto* label = dynamic_cast<const Platform::TLabel*>(control.get()))
+                captions += Geometry(label);
         int n = 0;
         for (int y = 0; y < w->ClientHeight(); ++y)
             for (int x = 0; x < w->ClientWidth(); ++x) {
@@ -200,7 +204,7 @@ TEST_F(LensWindow, DiagramAtTheDesignedSize)
     for (auto [x, y] : {std::pair{20, 30}, {786, 30}, {700, 140}})
         EXPECT_EQ(PixelAt(*w, x, y), clWhite) << x << "," << y;
     for (auto [x, y] : {std::pair{7, 100}, {100, 15}, {100, 150}})
-        EXPECT_EQ(PixelAt(*w, x, y), w->FaceColor().rgb() & 0xFFFFFFu) << x << "," << y;
+        EXPECT_EQ(PixelAt(*w, x, y), w->FaceColor()) << x << "," << y;
     // Lens plane and axis.
     for (int y : {17, 30, 140, 149})
         EXPECT_EQ(PixelAt(*w, LensX, y), clBlack) << y;
@@ -335,11 +339,11 @@ TEST_F(LensWindow, OnlyAPlainLeftDragRedraws)
         w->RunCreate();
         w->Show();
         WidgetTest::Settle();
-        w->installEventFilter(&spy);
+        WidgetTest::Qt(*w)->installEventFilter(&spy);
         Press(Qt::RightButton, QPoint(LensX + 100, PressY));
         Release(Qt::RightButton, QPoint(LensX + 100, PressY));
         ASSERT_FALSE(w->Bench.AwaitingFocus);
-        const QImage before = w->Surface().copy();
+        const QImage before = SurfaceImage(*w);
 
         Qt::MouseButtons expected;
         for (Qt::MouseButton b : c.held) {
@@ -354,7 +358,7 @@ TEST_F(LensWindow, OnlyAPlainLeftDragRedraws)
         EXPECT_EQ(spy.Buttons, expected);
         EXPECT_EQ(spy.Modifiers, c.modifiers);
 
-        EXPECT_TRUE(w->Surface() == before);
+        EXPECT_TRUE(SurfaceImage(*w) == before);
         ExpectReadouts("etSo", "etSi", "etHo", "etHi");
         for (Qt::MouseButton b : c.held)
             Release(b, QPoint(LensX - 50, 70));
@@ -370,13 +374,13 @@ TEST_F(LensWindow, ResetKeepsTheDiagramUntilTheNextPress)
     Focus(100);
     DragTo(200, 30);
     Release(Qt::LeftButton, QPoint(LensX - 200, AxisY - 30));
-    const QImage diagram = w->Surface().copy();
+    const QImage diagram = SurfaceImage(*w);
 
     QTest::mouseClick(Win(), Qt::LeftButton, {}, QPoint(500, 268)); // "Reset Datos"
     WidgetTest::Settle();
     EXPECT_TRUE(w->Bench.AwaitingFocus);
     EXPECT_EQ(Text(w->btFoco), "Dist. Focal =100");
-    EXPECT_TRUE(w->Surface() == diagram);
+    EXPECT_TRUE(SurfaceImage(*w) == diagram);
 
     // The next press draws the bench afresh with the new, diverging lens.
     Focus(-100);
@@ -398,7 +402,7 @@ TEST_F(LensWindow, ResizeRelaysTheBenchButKeepsTheLens)
     DragTo(200, 30);
     Release(Qt::LeftButton, QPoint(LensX - 200, AxisY - 30));
 
-    w->resize(1000, 400);
+    WidgetTest::Qt(*w)->resize(1000, 400);
     WidgetTest::Settle();
     ASSERT_EQ(w->ClientWidth(), 1000);
     ASSERT_EQ(w->ClientHeight(), 400);
@@ -425,15 +429,15 @@ TEST_F(LensWindow, ResizeRelaysTheBenchButKeepsTheLens)
 
 TEST_F(LensWindow, APressOnAHintLabelIsNotTheFocus)
 {
-    const QImage before = w->Surface().copy();
-    const QPoint onLabel1 = w->Find<QWidget>("Label1")->geometry().center(); // "Foco (-)"
-    ASSERT_EQ(w->childAt(onLabel1)->objectName(), "Label1");
+    const QImage before = SurfaceImage(*w);
+    const QPoint onLabel1 = Geometry(w->Find<Platform::TControl>("Label1")).center(); // "Foco (-)"
+    ASSERT_EQ(WidgetTest::Qt(*w)->childAt(onLabel1)->objectName(), "Label1");
 
     Press(Qt::LeftButton, onLabel1);
     Move(QPoint(200, 60));
     EXPECT_TRUE(w->Bench.AwaitingFocus);
     EXPECT_EQ(Text(w->btFoco), "Presiona el raton para definir la distancia focal");
-    EXPECT_TRUE(w->Surface() == before);
+    EXPECT_TRUE(SurfaceImage(*w) == before);
     ExpectReadouts("etSo", "etSi", "etHo", "etHi");
     Release(Qt::LeftButton, QPoint(200, 60));
 
@@ -451,7 +455,7 @@ TEST_F(LensWindow, TheHintMarksTheLensPlaneAtEveryClientSize)
     const QSize sizes[] = {{787, 334}, {1000, 400}, {788, 335}, {500, 250}, {1920, 814}, {300, 200}};
     for (const QSize size : sizes) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
-        w->resize(size);
+        WidgetTest::Qt(*w)->resize(size);
         WidgetTest::Settle();
         ASSERT_EQ(w->ClientWidth(), size.width());
         ASSERT_EQ(w->ClientHeight(), size.height());
@@ -459,11 +463,18 @@ TEST_F(LensWindow, TheHintMarksTheLensPlaneAtEveryClientSize)
         b.ComputeLayout(size.width(), size.height());
         const QPoint c(b.Centre().X, b.Centre().Y);
         // Laid out for 787 x 334 round the line at x = 478 and the axis at y = 83.
-        EXPECT_EQ(w->Find<QWidget>("Shape1")->geometry(), QRect(c.x(), c.y() - 75, 1, 153));
-        EXPECT_EQ(w->Find<QWidget>("Shape2")->geometry(), QRect(c.x() - 238, c.y() - 3, 233, 9));
-        EXPECT_EQ(w->Find<QWidget>("Shape3")->geometry(), QRect(c.x() + 10, c.y() - 3, 233, 9));
-        EXPECT_EQ(w->Find<QWidget>("Label1")->pos(), QPoint(c.x() - 150, c.y() - 43));
-        EXPECT_EQ(w->Find<QWidget>("Label2")->pos(), QPoint(c.x() + 74, c.y() - 43));
+        // Where the platform paints each, and where its widget takes the mouse.
+        const auto hint = [&](const char* name) {
+            const auto* control = w->Find<Platform::TControl>(name);
+            const QWidget* widget = WidgetTest::Qt(control);
+            EXPECT_TRUE(widget && widget->geometry() == Geometry(control)) << name;
+            return Geometry(control);
+        };
+        EXPECT_EQ(hint("Shape1"), QRect(c.x(), c.y() - 75, 1, 153));
+        EXPECT_EQ(hint("Shape2"), QRect(c.x() - 238, c.y() - 3, 233, 9));
+        EXPECT_EQ(hint("Shape3"), QRect(c.x() + 10, c.y() - 3, 233, 9));
+        EXPECT_EQ(hint("Label1").topLeft(), QPoint(c.x() - 150, c.y() - 43));
+        EXPECT_EQ(hint("Label2").topLeft(), QPoint(c.x() + 74, c.y() - 43));
         // The platform paints the line there: black, and white beside it.
         const int y = c.y() + 20; // on the bench, clear of the bars
         EXPECT_EQ(PixelAt(*w, c.x(), y), clBlack);
@@ -476,7 +487,7 @@ TEST_F(LensWindow, TheHintMarksTheLensPlaneAtEveryClientSize)
             int f;
         } presses[] = {{-1, true, -1}, {1, true, 1}, {0, false, 0}};
         for (const auto& p : presses) {
-            w->btReset->click();
+            WidgetTest::Qt<QPushButton>(w->btReset)->click();
             Press(Qt::LeftButton, QPoint(c.x() + p.dx, y));
             Release(Qt::LeftButton, QPoint(c.x() + p.dx, y));
             EXPECT_EQ(!w->Bench.AwaitingFocus, p.defines) << p.dx;
@@ -498,7 +509,7 @@ TEST_F(LensWindow, MovesOutsideTheClientAreaWhileDragging)
     ExpectReadouts("452", "  128.41", "113", "  -32.10");
     // Rays leave the bench towards the top left corner.
     EXPECT_GT(CountInColumn(*w, 100, clRed, 0, 150), 0);
-    EXPECT_EQ(PixelAt(*w, 0, 0), w->FaceColor().rgb() & 0xFFFFFFu);
+    EXPECT_EQ(PixelAt(*w, 0, 0), w->FaceColor());
 
     Move(QPoint(1200, 600)); // right of the lens, below the window
     EXPECT_EQ(Text(w->etSo), "-798");
@@ -530,7 +541,7 @@ TEST_F(LensWindow, ADragOffTheBenchAndBackLeavesNoStaleRays)
             reference.FormMouseDown(Platform::TMouseButton::mbLeft, Platform::ssLeft, focus.x(), focus.y());
         });
         app.Dispatch([&] { reference.FormMouseMove(Platform::ssLeft, tip.x(), tip.y()); });
-        return reference.Surface().copy();
+        return SurfaceImage(reference);
     };
     Press(Qt::LeftButton, focus);
     const struct {
@@ -549,7 +560,7 @@ TEST_F(LensWindow, ADragOffTheBenchAndBackLeavesNoStaleRays)
         const QPoint tip(LensX - step.so, AxisY - step.ho);
         Move(tip);
         EXPECT_EQ(RaysBesideTheBench() > 0, step.offBench);
-        EXPECT_TRUE(w->Surface() == fresh(tip));
+        EXPECT_TRUE(SurfaceImage(*w) == fresh(tip));
     }
     EXPECT_EQ(RaysBesideTheBench(), 0);
 }
@@ -579,7 +590,7 @@ TEST_F(LensWindow, ANewFocusPressAfterResetLeavesNoRayBesideTheBench)
     QRegion readouts;
     for (const TLens* lens : {w.get(), &fresh})
         for (const Platform::TLabel* r : {lens->etSo, lens->etSi, lens->etHo, lens->etHi})
-            readouts += r->geometry();
+            readouts += Geometry(r);
     int differ = 0;
     for (int y = 0; y < w->ClientHeight(); ++y)
         for (int x = 0; x < w->ClientWidth(); ++x)
@@ -594,13 +605,13 @@ TEST_F(LensWindow, ANewFocusPressAfterResetLeavesNoRayBesideTheBench)
 TEST_F(LensWindow, EachDragFrameReachesTheScreen)
 {
     QRegion widgets;
-    for (const QWidget* c : w->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    for (const QWidget* c : WidgetTest::Qt(*w)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (c->isVisible() && c->updatesEnabled())
             widgets += c->geometry();
     ASSERT_FALSE(widgets.intersects(QRect(8, 16, 787, 134))) << "the bench is in view";
     const auto staleOnScreen = [&] {
-        const QImage screen = w->screen()->grabWindow(w->winId()).toImage();
-        EXPECT_EQ(screen.size(), w->Surface().size());
+        const QImage screen = WidgetTest::Qt(*w)->screen()->grabWindow(WidgetTest::Qt(*w)->winId()).toImage();
+        EXPECT_EQ(screen.size(), SurfaceImage(*w).size());
         int n = 0;
         for (int y = 0; y < std::min(screen.height(), w->ClientHeight()); ++y)
             for (int x = 0; x < std::min(screen.width(), w->ClientWidth()); ++x)
@@ -614,9 +625,9 @@ TEST_F(LensWindow, EachDragFrameReachesTheScreen)
     // Real, virtual (gray rays), and off the bench over the readouts.
     for (QPoint so_ho : {QPoint(200, 30), QPoint(50, 20), QPoint(110, 25), QPoint(300, -12)}) {
         SCOPED_TRACE("so = " + std::to_string(so_ho.x()) + ", ho = " + std::to_string(so_ho.y()));
-        const QImage before = w->Surface().copy();
+        const QImage before = SurfaceImage(*w);
         DragTo(so_ho.x(), so_ho.y());
-        ASSERT_FALSE(w->Surface() == before);
+        ASSERT_FALSE(SurfaceImage(*w) == before);
         EXPECT_EQ(staleOnScreen(), 0);
     }
 }
@@ -629,28 +640,31 @@ TEST_F(LensWindow, EachDragFrameReachesTheScreen)
 TEST_F(LensWindow, ADragFrameUnderTheButtonsReachesTheScreen)
 {
     const QSize size(1920, 814);
-    w->resize(size);
+    WidgetTest::Qt(*w)->resize(size);
     WidgetTest::Settle();
-    ASSERT_EQ(w->Surface().size(), size);
+    ASSERT_EQ(SurfaceImage(*w).size(), size);
     TLensBench b;
     b.ComputeLayout(size.width(), size.height());
     b.DefineFocus(0);
     const QRect bench(QPoint(b.BenchX0, b.BenchY0 - b.BenchH),
                       QPoint(b.BenchX0 + b.BenchW - 1, b.BenchY0 - 1));
     QRegion buttons;
-    for (const QWidget* button : {static_cast<QWidget*>(w->btReset), static_cast<QWidget*>(w->Button1)}) {
+    for (const QWidget* button : {WidgetTest::Qt(w->btReset), WidgetTest::Qt(w->Button1)}) {
         ASSERT_TRUE(bench.contains(button->geometry())) << button->objectName().toStdString();
         buttons += button->geometry();
     }
-    const auto screen = [&] { return w->screen()->grabWindow(w->winId()).toImage(); };
+    const auto screen = [&] {
+        return WidgetTest::Qt(*w)->screen()->grabWindow(WidgetTest::Qt(*w)->winId()).toImage();
+    };
     const auto underButtons = [&] {
+        const QImage surface = SurfaceImage(*w);
         QImage pixels(buttons.boundingRect().size(), QImage::Format_RGB32);
         pixels.fill(Qt::black);
         for (const QRect& r : buttons)
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x)
                     pixels.setPixel(x - buttons.boundingRect().left(), y - buttons.boundingRect().top(),
-                                    w->Surface().pixel(x, y));
+                                    surface.pixel(x, y));
         return pixels;
     };
 
@@ -665,7 +679,7 @@ TEST_F(LensWindow, ADragFrameUnderTheButtonsReachesTheScreen)
         Move(QPoint(b.LensX - so_ho.x(), b.AxisY - so_ho.y()));
         (underButtons() == before ? kept : changed) += 1;
         const QImage shown = screen();
-        w->repaint();
+        WidgetTest::Qt(*w)->repaint();
         const QImage full = screen();
         ASSERT_EQ(shown.size(), full.size());
         int stale = 0;

@@ -23,8 +23,8 @@ struct ProgramTest : ::testing::Test {
     }
     void TearDown() override
     {
-        Lens->hide();
-        Elips->hide();
+        Lens->Hide();
+        Elips->Hide();
     }
 };
 

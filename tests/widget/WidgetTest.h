@@ -19,8 +19,14 @@ namespace WidgetTest {
 
 // The Qt window behind a form, and the Qt widget behind a control (its
 // objectName is the control's name in the layout).
-inline Platform::QtBackend::TWindow* Qt(const Platform::TForm* form) { return Platform::QtBackend::Widget(*form); }
-inline Platform::QtBackend::TWindow* Qt(const Platform::TForm& form) { return Platform::QtBackend::Widget(form); }
+inline Platform::QtBackend::TWindow* Qt(const Platform::TForm* form)
+{
+    return Platform::QtBackend::Widget(*form);
+}
+inline Platform::QtBackend::TWindow* Qt(const Platform::TForm& form)
+{
+    return Platform::QtBackend::Widget(form);
+}
 template <class T = QWidget>
 T* Qt(const Platform::TControl* control)
 {
@@ -28,7 +34,10 @@ T* Qt(const Platform::TControl* control)
 }
 
 // A copy of the form's surface as it is now.
-inline QImage SurfaceImage(const Platform::TForm& form) { return Platform::QtBackend::Wrap(form.Surface()).copy(); }
+inline QImage SurfaceImage(const Platform::TForm& form)
+{
+    return Platform::QtBackend::Wrap(form.Surface()).copy();
+}
 
 // Texts the error report received, oldest first.
 std::vector<QString>& Errors();
