@@ -10,6 +10,7 @@
 #include "Polar/Elips.h"
 #include "Test/Ppl.h"
 #include "Test/Start.h"
+#include "tests/widget/WidgetTest.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +24,8 @@ struct ProgramTest : ::testing::Test {
     }
     void TearDown() override
     {
-        Lens->hide();
-        Elips->hide();
+        WidgetTest::Qt(Lens)->hide();
+        WidgetTest::Qt(Elips)->hide();
     }
 };
 
