@@ -586,6 +586,17 @@ protected:
 
 std::string Text(const Platform::TLabel* l) { return l->Caption(); }
 
+// The centre of a control's Qt widget in its window's client coordinates.
+QPoint Centre(const Platform::TControl* control)
+{
+    const QWidget* w = WidgetTest::Qt(control);
+    if (!w) {
+        ADD_FAILURE() << control->Name() << " has no Qt widget";
+        return {};
+    }
+    return w->mapTo(w->window(), w->rect().center());
+}
+
 } // namespace
 
 TEST_F(Soak, RandomInputOverAllThreeWindows)
@@ -620,9 +631,7 @@ TEST_F(Soak, RandomInputOverAllThreeWindows)
         boxes[i]->SetText(typed[i]);
     const long before = conversionErrors_ + mathErrors_;
     QTest::lastMouseTimestamp += 1000;
-    Click(WidgetTest::Qt(Elips)->windowHandle(), Qt::LeftButton, {},
-          WidgetTest::Qt(Elips->btRetarda)
-              ->mapTo(WidgetTest::Qt(Elips), WidgetTest::Qt(Elips->btRetarda)->rect().center()));
+    Click(WidgetTest::Qt(Elips)->windowHandle(), Qt::LeftButton, {}, Centre(Elips->btRetarda));
     EXPECT_EQ(conversionErrors_ + mathErrors_, before);
     EXPECT_EQ(Text(Elips->etAccion), "+ Retardador  --->");
     EXPECT_EQ(Text(Elips->etS0s), "    1.00");
@@ -642,9 +651,7 @@ TEST_F(Soak, RandomInputOverAllThreeWindows)
     QWindow* lw = WidgetTest::Qt(Lens)->windowHandle();
     ReleaseAll(lw);
     QTest::lastMouseTimestamp += 1000;
-    Click(lw, Qt::LeftButton, {},
-          WidgetTest::Qt(Lens->btReset)
-              ->mapTo(WidgetTest::Qt(Lens), WidgetTest::Qt(Lens->btReset)->rect().center()));
+    Click(lw, Qt::LeftButton, {}, Centre(Lens->btReset));
     EXPECT_TRUE(Lens->Bench.AwaitingFocus);
     QTest::lastMouseTimestamp += 1000;
     Press(lw, Qt::LeftButton, {}, QPoint(402 + 100, 120));
@@ -660,9 +667,7 @@ TEST_F(Soak, RandomInputOverAllThreeWindows)
     // The launcher still opens a window it hid.
     WidgetTest::Qt(Lens)->hide();
     QTest::lastMouseTimestamp += 1000;
-    Click(WidgetTest::Qt(Ppl)->windowHandle(), Qt::LeftButton, {},
-          WidgetTest::Qt(Ppl->sbLente)
-              ->mapTo(WidgetTest::Qt(Ppl), WidgetTest::Qt(Ppl->sbLente)->rect().center()));
+    Click(WidgetTest::Qt(Ppl)->windowHandle(), Qt::LeftButton, {}, Centre(Ppl->sbLente));
     EXPECT_TRUE(WidgetTest::Qt(Lens)->isVisible());
     EXPECT_TRUE(faults_.empty()) << faults_.front();
 }
