@@ -76,8 +76,10 @@ public:
     const std::string& Title() const { return title_; }
     TCanvas& Canvas() { return canvas_; }
     const TSurfaceView& Surface() const { return view_; }
-    int ClientWidth() const { return view_.Width; }
-    int ClientHeight() const { return view_.Height; }
+    // The window's client size, at once after a Resize: a hidden window
+    // makes its surface of the new size only when it is next shown.
+    int ClientWidth() const { return window_->ClientSize().Width; }
+    int ClientHeight() const { return window_->ClientSize().Height; }
     TSize DesignedSize() const { return designed_; }
     TColor FaceColor() const;
     IWindowPeer& Peer() const { return *window_; }

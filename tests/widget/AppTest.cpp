@@ -26,7 +26,7 @@ using App = WidgetTest::ProgramTest;
 
 QString TextOf(const Platform::TForm* form, const char* name)
 {
-    const QObject* o = form->findChild<QObject*>(name);
+    const QObject* o = WidgetTest::Qt(form)->findChild<QObject*>(name);
     return o ? o->property("text").toString() : "(missing)";
 }
 
@@ -43,28 +43,30 @@ TEST(LauncherAlone, APictureClickedBeforeTheExperimentWindowsExistBuildsThem)
         Ppl = TApplication::Instance().CreateForm<TPpl>();
     Ppl->Show();
     WidgetTest::Settle();
-    QTest::mouseClick(Ppl->windowHandle(), Qt::LeftButton, {}, Ppl->sbPolar->geometry().center());
+    const QWidget* picture = WidgetTest::Qt(Ppl->sbPolar);
+    ASSERT_NE(picture, nullptr);
+    QTest::mouseClick(WidgetTest::Qt(Ppl)->windowHandle(), Qt::LeftButton, {}, picture->geometry().center());
     WidgetTest::Settle();
     ASSERT_NE(Lens, nullptr);
     ASSERT_NE(Elips, nullptr);
-    EXPECT_TRUE(Elips->isVisible());
-    EXPECT_FALSE(Lens->isVisible());
+    EXPECT_TRUE(WidgetTest::Qt(Elips)->isVisible());
+    EXPECT_FALSE(WidgetTest::Qt(Lens)->isVisible());
     EXPECT_EQ(TApplication::Instance().MainForm(), Ppl);
     // Their creation handlers ran.
     EXPECT_TRUE(Lens->Bench.AwaitingFocus);
     EXPECT_EQ(Elips->Layout.TraceHalfLen, 296);
-    Elips->hide();
+    WidgetTest::Qt(Elips)->hide();
     EXPECT_TRUE(WidgetTest::Errors().empty());
 }
 
 TEST_F(App, CreatesTheLauncherFirstAsMainWindowAndShowsNothingElse)
 {
     EXPECT_EQ(TApplication::Instance().MainForm(), Ppl);
-    EXPECT_EQ(Ppl->objectName(), "Ppl");
-    EXPECT_EQ(Lens->objectName(), "Lens");
-    EXPECT_EQ(Elips->objectName(), "Elips");
-    EXPECT_FALSE(Lens->isVisible());
-    EXPECT_FALSE(Elips->isVisible());
+    EXPECT_EQ(WidgetTest::Qt(Ppl)->objectName(), "Ppl");
+    EXPECT_EQ(WidgetTest::Qt(Lens)->objectName(), "Lens");
+    EXPECT_EQ(WidgetTest::Qt(Elips)->objectName(), "Elips");
+    EXPECT_FALSE(WidgetTest::Qt(Lens)->isVisible());
+    EXPECT_FALSE(WidgetTest::Qt(Elips)->isVisible());
     // Creation handlers ran.
     EXPECT_TRUE(Lens->Bench.AwaitingFocus);
     EXPECT_FALSE(Elips->Timer1->Enabled());
@@ -83,7 +85,7 @@ TEST_F(App, WindowsHaveTheirTitlesAndClientSizes)
         {Elips, "Simulación de Elipsómetro     ZOLT Ver. 2002", {658, 565}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(c.form->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(WidgetTest::Qt(c.form)->windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(QSize(c.form->ClientWidth(), c.form->ClientHeight()), c.client) << c.title;
     }
 }
@@ -108,7 +110,7 @@ TEST_F(App, ControlsStandWhereTheLayoutsPutThem)
         {Elips, "etS0e", {48, 24, 0, 0}, "0"},
     };
     for (const auto& r : rows) {
-        const QWidget* w = r.form->findChild<QWidget*>(r.name);
+        const QWidget* w = WidgetTest::Qt(r.form)->findChild<QWidget*>(r.name);
         ASSERT_NE(w, nullptr) << r.name;
         EXPECT_EQ(w->pos(), r.rect.topLeft()) << r.name;
         if (r.rect.width()) {
@@ -118,10 +120,14 @@ TEST_F(App, ControlsStandWhereTheLayoutsPutThem)
             EXPECT_EQ(TextOf(r.form, r.name), QString::fromUtf8(r.text)) << r.name;
         }
     }
-    EXPECT_EQ(Ppl->Button1->font().pixelSize(), 16);
-    EXPECT_TRUE(Ppl->Button1->font().bold());
-    EXPECT_EQ(Ppl->sbLente->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(Elips->Button1->font().pixelSize(), 19);
+    const QWidget* fin = WidgetTest::Qt(Ppl->Button1);
+    const QWidget* lente = WidgetTest::Qt(Ppl->sbLente);
+    const QWidget* regresa = WidgetTest::Qt(Elips->Button1);
+    ASSERT_TRUE(fin && lente && regresa);
+    EXPECT_EQ(fin->font().pixelSize(), 16);
+    EXPECT_TRUE(fin->font().bold());
+    EXPECT_EQ(lente->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(regresa->font().pixelSize(), 19);
 }
 
 TEST_F(App, FocusOrdersFollowTheLayouts)
@@ -131,10 +137,10 @@ TEST_F(App, FocusOrdersFollowTheLayouts)
     // The drawings last: the panels and the trace, described to screen readers.
     const char* order[] = {"edEx",      "edEy",    "edFase",   "edAngPol", "edAngRet", "edRetar",   "btPolar",
                            "btRetarda", "Button1", "btPolRet", "areaIn",   "areaOut",  "areaTrace", "edEx"};
-    QWidget* w = Elips->findChild<QWidget*>("edEx");
+    QWidget* w = WidgetTest::Qt(Elips)->findChild<QWidget*>("edEx");
     for (std::size_t i = 1; i < std::size(order); ++i) {
         w = w->nextInFocusChain();
-        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(Elips) || w->focusProxy())
+        while (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(WidgetTest::Qt(Elips)) || w->focusProxy())
             w = w->nextInFocusChain();
         EXPECT_EQ(w->objectName(), order[i]) << "after " << order[i - 1];
     }
@@ -144,25 +150,25 @@ TEST_F(App, ExperimentWindowsHideOnCloseAndKeepTheirState)
 {
     Ppl->sbLenteClick();
     WidgetTest::Settle();
-    EXPECT_TRUE(Lens->isVisible());
+    EXPECT_TRUE(WidgetTest::Qt(Lens)->isVisible());
     Lens->Bench.FocalDist = 77;
-    Lens->Button1->click(); // "&Regresa"
+    WidgetTest::Qt<QPushButton>(Lens->Button1)->click(); // "&Regresa"
     WidgetTest::Settle();
-    EXPECT_FALSE(Lens->isVisible());
+    EXPECT_FALSE(WidgetTest::Qt(Lens)->isVisible());
     EXPECT_EQ(Lens->Bench.FocalDist, 77);
-    const QPoint left = Lens->pos();
+    const QPoint left = WidgetTest::Qt(Lens)->pos();
     Ppl->sbLenteClick();
     WidgetTest::Settle();
-    EXPECT_TRUE(Lens->isVisible());
-    EXPECT_EQ(Lens->pos(), left);
+    EXPECT_TRUE(WidgetTest::Qt(Lens)->isVisible());
+    EXPECT_EQ(WidgetTest::Qt(Lens)->pos(), left);
 
     const QString layoutCaption = Elips->etS0e->Caption();
     Elips->etS0e->SetCaption(std::string("    2.00"));
     Ppl->sbPolarClick();
     WidgetTest::Settle();
-    Elips->close(); // the title bar's close
+    WidgetTest::Qt(Elips)->close(); // the title bar's close
     WidgetTest::Settle();
-    EXPECT_FALSE(Elips->isVisible());
+    EXPECT_FALSE(WidgetTest::Qt(Elips)->isVisible());
     EXPECT_EQ(Elips->etS0e->Caption(), "    2.00");
     // The layout's caption back for the tests after this one in the process.
     Elips->etS0e->SetCaption(layoutCaption.toStdString());
@@ -177,14 +183,14 @@ TEST_F(App, ClosingTheLauncherEndsTheLoopWithBothExperimentWindowsOpen)
     Ppl->sbLenteClick();
     Ppl->sbPolarClick();
     WidgetTest::Settle();
-    ASSERT_TRUE(Lens->isVisible() && Elips->isVisible());
-    QTimer::singleShot(0, Ppl, [] { Ppl->Close(); });
+    ASSERT_TRUE(WidgetTest::Qt(Lens)->isVisible() && WidgetTest::Qt(Elips)->isVisible());
+    QTimer::singleShot(0, WidgetTest::Qt(Ppl), [] { Ppl->Close(); });
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
     watchdog.start(3000);
     EXPECT_EQ(QCoreApplication::exec(), 0) << "the event loop did not end on the launcher's close";
-    EXPECT_FALSE(Ppl->isVisible());
+    EXPECT_FALSE(WidgetTest::Qt(Ppl)->isVisible());
 }
 
 namespace {

@@ -8,7 +8,9 @@
 #include "Polar/FieldAnimation.h"
 #include "tests/widget/WidgetTest.h"
 
+#include <QImage>
 #include <QLocale>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +31,7 @@ using Platform::clRed;
 using Platform::clWhite;
 using Platform::TApplication;
 using WidgetTest::PixelAt;
+using WidgetTest::SurfaceImage;
 
 namespace {
 
@@ -51,8 +54,10 @@ protected:
         for (int i = 0; i < count; ++i)
             TApplication::Instance().Dispatch([&] { w->Timer1Timer(); });
     }
-    void Type(Platform::TEdit* edit, const char* text) { edit->setText(QString::fromUtf8(text)); }
-    std::string Text(const Platform::TLabel* label) const { return label->Caption().toStdString(); }
+    void Type(Platform::TEdit* edit, const char* text) { edit->SetText(text); }
+    // A real click on the button's Qt widget.
+    static void Click(Platform::TButton* button) { WidgetTest::Qt<QPushButton>(button)->click(); }
+    std::string Text(const Platform::TLabel* label) const { return label->Caption(); }
     std::vector<std::string> Incident() const
     {
         return {Text(w->etS0e), Text(w->etS1e), Text(w->etS2e), Text(w->etS3e)};
@@ -122,14 +127,14 @@ TEST(ElipsLayout, TakenFromTheClientSizeAtCreation)
     EXPECT_FALSE(designed->Animating);
 
     auto narrow = std::make_unique<TElips>();
-    narrow->resize(190, 300);
+    narrow->Resize({190, 300});
     narrow->RunCreate();
     ASSERT_EQ(narrow->ClientWidth(), 190);
     ASSERT_EQ(narrow->ClientHeight(), 300);
     EXPECT_EQ(narrow->Layout, ElipsLayoutFor(190, 300));
     EXPECT_EQ(narrow->Layout.InCenterX, 29);
     // Fixed once created: a resize does not move the drawing.
-    narrow->resize(400, 400);
+    narrow->Resize({400, 400});
     EXPECT_EQ(narrow->Layout, ElipsLayoutFor(190, 300));
 }
 
@@ -209,7 +214,7 @@ TEST_F(ElipsTest, ExtinguishedLightIsAnimatedAsNoField)
     Type(w->edAngPol, "360");
     Type(w->edRetar, "90");
     Type(w->edAngRet, "45");
-    w->btPolRet->click();
+    Click(w->btPolRet);
     ASSERT_TRUE(WidgetTest::Errors().empty()) << WidgetTest::Errors().front().toStdString();
     EXPECT_EQ(w->PhaseOut, 0.0);
     EXPECT_TRUE(w->Timer1->Enabled());
@@ -241,13 +246,13 @@ TEST_F(ElipsTest, CommaLocale)
 {
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     Type(w->edEx, "0,5");
-    w->btPolar->click();
+    Click(w->btPolar);
     EXPECT_TRUE(WidgetTest::Errors().empty());
     EXPECT_EQ(Text(w->etS0e), "    1,25");
     EXPECT_EQ(Text(w->etExR), "    0,75"); // polarizer at 45 passes the mean
     // A point is not this locale's separator.
     Type(w->edEx, "0.5");
-    w->btPolar->click();
+    Click(w->btPolar);
     ASSERT_EQ(WidgetTest::Errors().size(), 1u);
     EXPECT_EQ(WidgetTest::Errors()[0].toStdString(), "'0.5' is not a valid floating point value.");
 }
@@ -291,7 +296,7 @@ TEST_F(ElipsTest, BadTextStopsTheHandlerAtThatRead)
         const auto incidentBefore = Incident();
         const auto outgoingBefore = Outgoing();
         const auto resultBefore = Result();
-        const QImage surfaceBefore = w->Surface().copy();
+        const QImage surfaceBefore = SurfaceImage(*w);
         const double exOutBefore = w->ExOut;
 
         Type(w->edEx, "3");
@@ -308,7 +313,7 @@ TEST_F(ElipsTest, BadTextStopsTheHandlerAtThatRead)
         EXPECT_EQ(Result(), resultBefore);
         EXPECT_EQ(w->ExOut, exOutBefore);
         EXPECT_EQ(Text(w->etAccion), "+ Polarizador --->");
-        EXPECT_TRUE(w->Surface() == surfaceBefore) << "nothing is drawn";
+        EXPECT_TRUE(SurfaceImage(*w) == surfaceBefore) << "nothing is drawn";
         EXPECT_TRUE(w->Timer1->Enabled()) << "the timer keeps its state";
     }
 }
@@ -316,7 +321,7 @@ TEST_F(ElipsTest, BadTextStopsTheHandlerAtThatRead)
 TEST_F(ElipsTest, FailureLeavesAStoppedTimerStopped)
 {
     Type(w->edAngPol, "abc");
-    w->btPolar->click();
+    Click(w->btPolar);
     EXPECT_EQ(WidgetTest::Errors().size(), 1u);
     EXPECT_FALSE(w->Timer1->Enabled());
     EXPECT_FALSE(w->Animating);
@@ -473,10 +478,10 @@ TEST_F(ElipsTest, PolarizerAtZeroGivesGreenBars)
 
 TEST_F(ElipsTest, TickWithoutExperimentOnlyAdvancesTime)
 {
-    const QImage before = w->Surface().copy();
+    const QImage before = SurfaceImage(*w);
     Tick(3);
     EXPECT_NEAR(w->AnimTime, 0.03, 1e-15);
-    EXPECT_TRUE(w->Surface() == before);
+    EXPECT_TRUE(SurfaceImage(*w) == before);
     EXPECT_EQ(Text(w->Label20), "Label20");
 }
 
@@ -490,7 +495,7 @@ TEST_F(ElipsTest, ExperimentDuringAnimationRestartsFromZero)
     ASSERT_FALSE(GreenInPanel(cx, cy).empty());
     ASSERT_EQ(Text(w->Label20), "45");
 
-    w->btRetarda->click();
+    Click(w->btRetarda);
     EXPECT_TRUE(WidgetTest::Errors().empty());
     EXPECT_EQ(w->AnimTime, 0.0);
     EXPECT_TRUE(w->FirstFrame);
@@ -509,19 +514,19 @@ TEST_F(ElipsTest, ExperimentDuringAnimationRestartsFromZero)
 TEST_F(ElipsTest, CloseStopsTheTimerAndReopeningDoesNotRestartIt)
 {
     w->Show();
-    w->btPolar->click();
+    Click(w->btPolar);
     ASSERT_TRUE(w->Timer1->Enabled());
     const auto result = Result();
-    w->Button1->click();
-    EXPECT_FALSE(w->isVisible());
+    Click(w->Button1);
+    EXPECT_FALSE(WidgetTest::Qt(*w)->isVisible());
     EXPECT_FALSE(w->Timer1->Enabled());
     EXPECT_EQ(Result(), result) << "the labels keep their texts";
     w->Show();
     WidgetTest::Settle();
-    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(WidgetTest::Qt(*w)->isVisible());
     EXPECT_FALSE(w->Timer1->Enabled());
     EXPECT_NE(PixelAt(*w, w->Layout.InCenterX + 20, w->Layout.InCenterY), clBlack) << "the panels are gone";
-    w->btPolar->click();
+    Click(w->btPolar);
     EXPECT_TRUE(w->Timer1->Enabled());
 }
 

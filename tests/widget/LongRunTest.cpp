@@ -80,7 +80,7 @@ protected:
     // Left-button moves of the object tip over both sides of the focus.
     void DragFrames(long n)
     {
-        QWindow* w = lens->windowHandle();
+        QWindow* w = WidgetTest::Qt(*lens)->windowHandle();
         for (long i = 0; i < n; ++i) {
             const QPoint p(402 - 20 - static_cast<int>(i % 350), 83 - 60 + static_cast<int>(i % 120));
             QTest::lastMouseTimestamp += 1;
@@ -104,13 +104,13 @@ TEST_F(LongRun, TicksAndDragFramesDoNotGrowMemory)
     Platform::TEdit* const boxes[] = {elips->edEx,     elips->edEy,    elips->edFase,
                                       elips->edAngPol, elips->edRetar, elips->edAngRet};
     for (int i = 0; i < 6; ++i)
-        boxes[i]->setText(typed[i]);
+        boxes[i]->SetText(typed[i]);
     TApplication::Instance().Dispatch([this] { elips->btRetardaClick(); });
     ASSERT_TRUE(elips->Animating);
     // Ticked by hand only, so that the count of frames is known.
     elips->Timer1->SetEnabled(false);
 
-    QWindow* w = lens->windowHandle();
+    QWindow* w = WidgetTest::Qt(*lens)->windowHandle();
     QTest::mousePress(w, Qt::LeftButton, {}, QPoint(402 + 100, 120));
     ASSERT_FALSE(lens->Bench.AwaitingFocus);
 
@@ -123,7 +123,7 @@ TEST_F(LongRun, TicksAndDragFramesDoNotGrowMemory)
     Ticks(n);
     DragFrames(n);
     const Memory after = Now();
-    const std::string so = lens->etSo->Caption().toStdString();
+    const std::string so = lens->etSo->Caption();
     QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(402 - 20 - static_cast<int>((n - 1) % 350), 100));
 
     std::printf(
@@ -133,6 +133,6 @@ TEST_F(LongRun, TicksAndDragFramesDoNotGrowMemory)
     EXPECT_LE(after.hwm - before.hwm, MarginKb);
     EXPECT_LE(after.rss - before.rss, MarginKb);
     // The run did what it claims: the animation went on, the drag drew.
-    EXPECT_EQ(elips->Label20->Caption(), QString::number((2000 + n) * 9 / 10));
+    EXPECT_EQ(elips->Label20->Caption(), std::to_string((2000 + n) * 9 / 10));
     EXPECT_EQ(so, std::to_string(20 + (n - 1) % 350));
 }

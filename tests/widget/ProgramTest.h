@@ -10,6 +10,7 @@
 #include "Polar/Elips.h"
 #include "Test/Ppl.h"
 #include "Test/Start.h"
+#include "tests/widget/WidgetTest.h"
 
 #include <gtest/gtest.h>
 

@@ -22,6 +22,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTest>
@@ -117,16 +118,20 @@ protected:
         modalRng_.seed(seed_ + 1);
         forms_ = {Ppl, Lens, Elips};
         for (TForm* f : forms_) {
-            for (QAbstractButton* b : f->findChildren<QAbstractButton*>())
+            for (QAbstractButton* b : WidgetTest::Qt(f)->findChildren<QAbstractButton*>())
                 buttons_.push_back({f, b});
-            for (Platform::TLabel* l : f->findChildren<Platform::TLabel*>())
-                initial_[l] = l->Caption();
+            for (const auto& c : f->Controls())
+                if (const auto* l = dynamic_cast<const Platform::TLabel*>(c.get()))
+                    initial_[l] = Caption(l);
         }
-        edits_ = Elips->findChildren<Platform::TEdit*>();
+        for (const auto& c : Elips->Controls())
+            if (auto* e = dynamic_cast<Platform::TEdit*>(c.get()))
+                edits_.push_back(e);
         ASSERT_EQ(buttons_.size(), 3u + 2u + 4u); // launcher 3, lens 2, ellipsometer 4
         ASSERT_EQ(edits_.size(), 6);
         WidgetTest::Errors().clear();
-        TApplication::Instance().SetErrorReport([this](const QString& text) { Record(text); });
+        TApplication::Instance().SetErrorReport(
+            [this](const std::string& text) { Record(QString::fromStdString(text)); });
         Ppl->Show();
         Settle();
     }
@@ -134,12 +139,12 @@ protected:
     void TearDown() override
     {
         TApplication::Instance().SetErrorReport(
-            [](const QString& text) { WidgetTest::Errors().push_back(text); });
+            [](const std::string& text) { WidgetTest::Errors().push_back(QString::fromStdString(text)); });
         QLocale::setDefault(QLocale::c());
-        ReleaseAll(Ppl->windowHandle());
+        ReleaseAll(WidgetTest::Qt(Ppl)->windowHandle());
         Elips->Timer1->SetEnabled(false);
-        Lens->hide();
-        Elips->hide();
+        WidgetTest::Qt(Lens)->hide();
+        WidgetTest::Qt(Elips)->hide();
     }
 
     // Posted events without timers: the ellipsometer's timer ticks only when
@@ -149,6 +154,8 @@ protected:
         for (int i = 0; i < 3; ++i)
             QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::X11ExcludeTimers);
     }
+
+    static QString Caption(const Platform::TLabel* l) { return QString::fromStdString(l->Caption()); }
 
     // --- the error report -------------------------------------------------
 
@@ -222,23 +229,23 @@ protected:
     {
         static const QRegularExpression focal(QRegularExpression::anchoredPattern("Dist\\. Focal =-?[0-9]+"));
         auto check = [&](const Platform::TLabel* l, bool ok) {
-            const QString c = l->Caption();
+            const QString c = Caption(l);
             if (c == initial_.at(l) || ok)
                 return;
             // Set before the locale changed and not since.
             const auto kept = beforeSwitch_.find(l);
             if (kept != beforeSwitch_.end() && kept->second == c)
                 return;
-            Fault(l->objectName() + " reads '" + c + "'");
+            Fault(QString::fromStdString(l->Name()) + " reads '" + c + "'");
         };
         for (const Platform::TLabel* l : {Lens->etSo, Lens->etHo, Elips->Label20, Elips->Label21})
-            check(l, Integer(l->Caption()));
+            check(l, Integer(Caption(l)));
         for (const Platform::TLabel* l :
              {Lens->etSi, Lens->etHi, Elips->etS0e, Elips->etS1e, Elips->etS2e, Elips->etS3e, Elips->etS0s,
               Elips->etS1s, Elips->etS2s, Elips->etS3s, Elips->etExR, Elips->etEyR, Elips->etFaseR})
-            check(l, FixedForm(l->Caption()));
-        check(Lens->btFoco, focal.match(Lens->btFoco->Caption()).hasMatch());
-        const QString a = Elips->etAccion->Caption();
+            check(l, FixedForm(Caption(l)));
+        check(Lens->btFoco, focal.match(Caption(Lens->btFoco)).hasMatch());
+        const QString a = Caption(Elips->etAccion);
         check(Elips->etAccion,
               a == "+ Polarizador --->" || a == "+ Retardador  --->" || a == "+ Polarizador + Retardador ->");
     }
@@ -253,16 +260,17 @@ protected:
     // A visible window to send input to (shown first if it was hidden).
     QWindow* Visible(TForm* f)
     {
-        if (!f->isVisible()) {
+        if (!WidgetTest::Qt(f)->isVisible()) {
             f->Show();
             Settle();
         }
-        return f->windowHandle();
+        return WidgetTest::Qt(f)->windowHandle();
     }
 
     QPoint Inside(const TForm* f)
     {
-        return QPoint(Uniform(0, std::max(0, f->width() - 1)), Uniform(0, std::max(0, f->height() - 1)));
+        return QPoint(Uniform(0, std::max(0, WidgetTest::Qt(f)->width() - 1)),
+                      Uniform(0, std::max(0, WidgetTest::Qt(f)->height() - 1)));
     }
 
     QPoint Anywhere(const TForm* f)
@@ -270,7 +278,8 @@ protected:
         if (Chance(15)) // far outside
             return QPoint(Uniform(-200000, 200000), Uniform(-200000, 200000));
         if (Chance(25))
-            return QPoint(Uniform(-300, f->width() + 300), Uniform(-300, f->height() + 300));
+            return QPoint(Uniform(-300, WidgetTest::Qt(f)->width() + 300),
+                          Uniform(-300, WidgetTest::Qt(f)->height() + 300));
         return Inside(f);
     }
 
@@ -327,8 +336,8 @@ protected:
         const auto& [form, button] =
             buttons_[static_cast<std::size_t>(Uniform(0, static_cast<int>(buttons_.size()) - 1))];
         QWindow* w = Visible(form);
-        const QPoint centre = button->mapTo(form, button->rect().center());
-        if (!form->rect().contains(centre))
+        const QPoint centre = button->mapTo(WidgetTest::Qt(form), button->rect().center());
+        if (!WidgetTest::Qt(form)->rect().contains(centre))
             return;                                         // cut off by a small window: nobody can click it
         QTest::lastMouseTimestamp += Chance(50) ? 1000 : 1; // now and then a double click
         Click(w, Qt::LeftButton, Modifiers(Uniform(0, 7)), centre);
@@ -363,10 +372,10 @@ protected:
     void Hover()
     {
         TForm* f = AnyForm();
-        if (!f->isVisible())
+        if (!WidgetTest::Qt(f)->isVisible())
             return;
         for (int i = Uniform(1, 5); i > 0; --i)
-            Move(f->windowHandle(), Anywhere(f), Modifiers(Uniform(0, 7)));
+            Move(WidgetTest::Qt(f)->windowHandle(), Anywhere(f), Modifiers(Uniform(0, 7)));
     }
 
     QString HostileText()
@@ -425,20 +434,21 @@ protected:
     {
         Platform::TEdit* e = edits_[Uniform(0, static_cast<int>(edits_.size()) - 1)];
         const QString text = HostileText();
-        if (text.size() <= 12 && Chance(30) && Elips->isVisible()) {
+        QLineEdit* box = WidgetTest::Qt<QLineEdit>(e);
+        if (text.size() <= 12 && Chance(30) && WidgetTest::Qt(Elips)->isVisible()) {
             // Keys into the box: select all, then the characters.
-            e->setFocus();
-            e->selectAll();
-            QTest::keyClick(e, Qt::Key_Backspace);
+            box->setFocus();
+            box->selectAll();
+            QTest::keyClick(box, Qt::Key_Backspace);
             for (const QChar ch : text) {
                 // QTest spells out ASCII only; other characters come as text.
                 QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
                 QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
-                QApplication::sendEvent(e, &press);
-                QApplication::sendEvent(e, &release);
+                QApplication::sendEvent(box, &press);
+                QApplication::sendEvent(box, &release);
             }
         } else {
-            e->setText(text);
+            box->setText(text);
         }
     }
 
@@ -469,7 +479,7 @@ protected:
         TForm* f = AnyForm();
         static const QSize extremes[] = {{1, 1}, {4000, 3000}, {1, 3000}, {4000, 1}, {2, 2}};
         const QSize s = Chance(5) ? extremes[Uniform(0, 4)] : QSize(Uniform(1, 1200), Uniform(1, 900));
-        f->resize(s);
+        WidgetTest::Qt(f)->resize(s);
     }
 
     void HideOrShow()
@@ -477,7 +487,7 @@ protected:
         TForm* f = AnyForm();
         switch (Uniform(0, 2)) {
         case 0:
-            f->hide();
+            WidgetTest::Qt(f)->hide();
             break;
         case 1:
             f->Show();
@@ -515,7 +525,7 @@ protected:
         const bool comma = TApplication::DecimalSeparator() == '.';
         QLocale::setDefault(comma ? QLocale(QLocale::Spanish, QLocale::Spain) : QLocale::c());
         for (const auto& [label, text] : initial_)
-            beforeSwitch_[label] = label->Caption();
+            beforeSwitch_[label] = Caption(label);
     }
 
     void OneEvent()
@@ -550,7 +560,9 @@ protected:
     {
         QLocale::setDefault(QLocale::c());
         for (TForm* f : forms_) {
-            f->resize(f->DesignedSize() - QSize(Platform::DesignFrameW, Platform::DesignFrameH));
+            const Platform::TSize designed = f->DesignedSize();
+            WidgetTest::Qt(f)->resize(designed.Width - Platform::DesignFrameW,
+                                      designed.Height - Platform::DesignFrameH);
             f->Show();
         }
         Settle();
@@ -572,7 +584,18 @@ protected:
     std::vector<std::string> faults_;
 };
 
-std::string Text(const Platform::TLabel* l) { return l->Caption().toStdString(); }
+std::string Text(const Platform::TLabel* l) { return l->Caption(); }
+
+// The centre of a control's Qt widget in its window's client coordinates.
+QPoint Centre(const Platform::TControl* control)
+{
+    const QWidget* w = WidgetTest::Qt(control);
+    if (!w) {
+        ADD_FAILURE() << control->Name() << " has no Qt widget";
+        return {};
+    }
+    return w->mapTo(w->window(), w->rect().center());
+}
 
 } // namespace
 
@@ -600,16 +623,15 @@ TEST_F(Soak, RandomInputOverAllThreeWindows)
     // Afterwards the windows still work. The ellipsometer: linear along x
     // through a quarter-wave plate at 45 degrees, clicked through the window.
     Restore();
-    ReleaseAll(Elips->windowHandle());
+    ReleaseAll(WidgetTest::Qt(Elips)->windowHandle());
     const char* const typed[] = {"1", "0", "0", "45", "90", "45"};
     Platform::TEdit* const boxes[] = {Elips->edEx,     Elips->edEy,    Elips->edFase,
                                       Elips->edAngPol, Elips->edRetar, Elips->edAngRet};
     for (int i = 0; i < 6; ++i)
-        boxes[i]->setText(typed[i]);
+        boxes[i]->SetText(typed[i]);
     const long before = conversionErrors_ + mathErrors_;
     QTest::lastMouseTimestamp += 1000;
-    Click(Elips->windowHandle(), Qt::LeftButton, {},
-          Elips->btRetarda->mapTo(Elips, Elips->btRetarda->rect().center()));
+    Click(WidgetTest::Qt(Elips)->windowHandle(), Qt::LeftButton, {}, Centre(Elips->btRetarda));
     EXPECT_EQ(conversionErrors_ + mathErrors_, before);
     EXPECT_EQ(Text(Elips->etAccion), "+ Retardador  --->");
     EXPECT_EQ(Text(Elips->etS0s), "    1.00");
@@ -626,10 +648,10 @@ TEST_F(Soak, RandomInputOverAllThreeWindows)
 
     // The lens: reset, focus 100 right of the lens, drag the tip to so = 200,
     // ho = 30 (lens plane x = 402, axis y = 83 at the designed size).
-    QWindow* lw = Lens->windowHandle();
+    QWindow* lw = WidgetTest::Qt(Lens)->windowHandle();
     ReleaseAll(lw);
     QTest::lastMouseTimestamp += 1000;
-    Click(lw, Qt::LeftButton, {}, Lens->btReset->mapTo(Lens, Lens->btReset->rect().center()));
+    Click(lw, Qt::LeftButton, {}, Centre(Lens->btReset));
     EXPECT_TRUE(Lens->Bench.AwaitingFocus);
     QTest::lastMouseTimestamp += 1000;
     Press(lw, Qt::LeftButton, {}, QPoint(402 + 100, 120));
@@ -643,9 +665,9 @@ TEST_F(Soak, RandomInputOverAllThreeWindows)
     EXPECT_EQ(conversionErrors_ + mathErrors_, before);
 
     // The launcher still opens a window it hid.
-    Lens->hide();
+    WidgetTest::Qt(Lens)->hide();
     QTest::lastMouseTimestamp += 1000;
-    Click(Ppl->windowHandle(), Qt::LeftButton, {}, Ppl->sbLente->mapTo(Ppl, Ppl->sbLente->rect().center()));
-    EXPECT_TRUE(Lens->isVisible());
+    Click(WidgetTest::Qt(Ppl)->windowHandle(), Qt::LeftButton, {}, Centre(Ppl->sbLente));
+    EXPECT_TRUE(WidgetTest::Qt(Lens)->isVisible());
     EXPECT_TRUE(faults_.empty()) << faults_.front();
 }
