@@ -68,6 +68,8 @@ public:
     void SizeToCaption();
     void PaintOn(const TSurfaceView& surface, const TRect& clip, bool onFace) override;
     const TFontSpec& Font() const { return font_; }
+    // The backend's glyphs of the caption; null inside a group box.
+    ICaptionPeer* Glyphs() const { return glyphs_.get(); }
 
 private:
     std::string caption_;

@@ -151,7 +151,9 @@ void TForm::BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* 
         case TControlKind::Timer: {
             auto* timer = Add<TTimer>(*this, c.Name);
             timer->SetInterval(c.Interval);
-            timer->OnTimer = Guarded(c.Events, "OnTimer");
+            // Guarded itself, as a tick is: a handler or a test may call it directly.
+            if (TNotifyEvent tick = Guarded(c.Events, "OnTimer"))
+                timer->OnTimer = [tick = std::move(tick)] { TApplication::Instance().Dispatch(tick); };
             timer->SetEnabled(c.Enabled);
             continue;
         }

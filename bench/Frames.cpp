@@ -24,6 +24,7 @@
 
 #include "Lente/Lens.h"
 #include "Platform/Application.h"
+#include "Platform/Qt/QtBackend.h"
 #include "Polar/Elips.h"
 #include "Test/Ppl.h"
 #include "Test/Start.h"
@@ -44,6 +45,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,7 +63,10 @@ double Seconds(Clock::time_point a, Clock::time_point b)
     std::exit(1);
 }
 
-std::vector<QString> errors;
+std::vector<std::string> errors;
+
+// The Qt window behind a form.
+QWidget* Window(const Platform::TForm* form) { return Platform::QtBackend::Widget(*form); }
 
 void Settle()
 {
@@ -90,19 +95,19 @@ std::string SizeName(QSize s) { return std::to_string(s.width()) + "x" + std::to
 void ShowAt(Platform::TForm* form, QSize size)
 {
     form->Show();
-    if (form->size() != size)
-        form->resize(size);
+    if (Window(form)->size() != size)
+        form->Resize({size.width(), size.height()});
     Settle();
     if (form->ClientWidth() != size.width() || form->ClientHeight() != size.height() ||
-        form->Surface().size() != size)
-        Fail("could not size " + form->objectName().toStdString() + " to " + SizeName(size));
+        Window(form)->size() != size)
+        Fail("could not size " + form->Name() + " to " + SizeName(size));
 }
 
 void SendMouse(Platform::TForm* form, QEvent::Type type, QPoint p, Qt::MouseButton button,
                Qt::MouseButtons buttons)
 {
-    QMouseEvent e(type, QPointF(p), QPointF(form->mapToGlobal(p)), button, buttons, Qt::NoModifier);
-    QCoreApplication::sendEvent(form->windowHandle(), &e);
+    QMouseEvent e(type, QPointF(p), QPointF(Window(form)->mapToGlobal(p)), button, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(Window(form)->windowHandle(), &e);
 }
 
 // ---- Qt frame floor -----------------------------------------------------------
@@ -148,13 +153,13 @@ struct TDragSetup {
 // down, so the moves that follow go to the form) and returns two object tips.
 TDragSetup PrepareLens(QSize size)
 {
-    Elips->hide();
+    Elips->Hide();
     ShowAt(Lens, size);
     TLensBench b;
     b.ComputeLayout(size.width(), size.height());
     b.DefineFocus(0);
     const QPoint focus(b.LensX + b.BenchW / 8, b.AxisY + b.BenchH / 4);
-    if (Lens->childAt(focus))
+    if (Window(Lens)->childAt(focus))
         Fail("the focus press would land on a control");
     SendMouse(Lens, QEvent::MouseButtonRelease, focus, Qt::LeftButton, Qt::NoButton);
     Lens->btResetClick();
@@ -174,10 +179,10 @@ TDragSetup PrepareLens(QSize size)
 
     const auto readouts = [](QPoint p) {
         Lens->FormMouseMove(Platform::ssLeft, p.x(), p.y());
-        return std::vector<QString>{Lens->etSo->Caption(), Lens->etSi->Caption(), Lens->etHo->Caption(),
-                                    Lens->etHi->Caption()};
+        return std::vector<std::string>{Lens->etSo->Caption(), Lens->etSi->Caption(), Lens->etHo->Caption(),
+                                        Lens->etHi->Caption()};
     };
-    const std::vector<QString> a = readouts(s.A), b2 = readouts(s.B);
+    const std::vector<std::string> a = readouts(s.A), b2 = readouts(s.B);
     for (size_t i = 0; i < a.size(); ++i)
         if (a[i] == b2[i])
             Fail("a readout is the same at both object tips");
@@ -231,9 +236,9 @@ void Drag(benchmark::State& state, QSize size)
     const TDragSetup s = PrepareLens(size);
     std::vector<uint32_t> buffer(static_cast<size_t>(s.BenchPixels));
     TPaintCounter counter;
-    Lens->installEventFilter(&counter);
-    QWindow* window = Lens->windowHandle();
-    const QPoint globalB = Lens->mapToGlobal(s.B);
+    Window(Lens)->installEventFilter(&counter);
+    QWindow* window = Window(Lens)->windowHandle();
+    const QPoint globalB = Window(Lens)->mapToGlobal(s.B);
     TFloorCanvas qtFloor(size, s.Bench);
     qtFloor.show();
     Settle();
@@ -282,7 +287,7 @@ void Drag(benchmark::State& state, QSize size)
         qtFloor.releaseMouse();
         state.SetIterationTime(t);
     }
-    Lens->removeEventFilter(&counter);
+    Window(Lens)->removeEventFilter(&counter);
     qtFloor.removeEventFilter(&floorCounter);
     state.counters["floor_us"] = floor.Median() * 1e6;
     state.counters["memset_us"] = memsetFloor.Median() * 1e6;
@@ -303,16 +308,16 @@ void StartExperiment(TElips* e)
     e->Timer1->SetEnabled(false);
     Settle();
     if (!errors.empty())
-        Fail("the experiment raised: " + errors.front().toStdString());
+        Fail("the experiment raised: " + errors.front());
 }
 
 void PrepareElips(TElips* e, QSize size)
 {
     ShowAt(e, size);
-    e->edEx->setText("1");
-    e->edEy->setText("1");
-    e->edFase->setText("90");
-    e->edAngPol->setText("30");
+    e->edEx->SetText("1");
+    e->edEy->SetText("1");
+    e->edFase->SetText("90");
+    e->edAngPol->SetText("30");
     StartExperiment(e);
 }
 
@@ -324,14 +329,14 @@ constexpr int TicksPerExperiment = 500;
 // by the paint of its frame.
 void Ticks(benchmark::State& state, QSize designed, QSize big)
 {
-    Lens->hide();
+    Lens->Hide();
     PrepareElips(Elips, designed);
     PrepareElips(bigElips.get(), big);
     TElips* const windows[2] = {Elips, bigElips.get()};
     TPaintCounter counters[2];
     std::function<void()> timers[2];
     for (int i = 0; i < 2; ++i) {
-        windows[i]->installEventFilter(&counters[i]);
+        Window(windows[i])->installEventFilter(&counters[i]);
         TElips* e = windows[i];
         timers[i] = [e] { e->Timer1Timer(); };
     }
@@ -357,9 +362,9 @@ void Ticks(benchmark::State& state, QSize designed, QSize big)
         state.SetIterationTime(t);
     }
     for (int i = 0; i < 2; ++i)
-        windows[i]->removeEventFilter(&counters[i]);
+        Window(windows[i])->removeEventFilter(&counters[i]);
     if (!errors.empty())
-        Fail("a tick raised: " + errors.front().toStdString());
+        Fail("a tick raised: " + errors.front());
     state.counters["empty_us"] = empty.Median() * 1e6;
     state.counters["designed_us"] = tick[0].Median() * 1e6;
     state.counters["big_us"] = tick[1].Median() * 1e6;
@@ -381,19 +386,19 @@ struct TStartupCheck {
 double FirstShow(Platform::TForm* form)
 {
     TPaintCounter counter;
-    form->installEventFilter(&counter);
+    Window(form)->installEventFilter(&counter);
     const auto t0 = Clock::now();
     form->Show();
     WaitPainted(counter, 0, "a first show");
     const double t = Seconds(t0, Clock::now());
-    form->removeEventFilter(&counter);
+    Window(form)->removeEventFilter(&counter);
     return t;
 }
 
 void Note(std::string& detail, const Platform::TForm* form, const char* what)
 {
     detail += ' ';
-    detail += form->objectName().toStdString();
+    detail += form->Name();
     detail += ": ";
     detail += what;
     detail += ';';
@@ -404,30 +409,33 @@ void Note(std::string& detail, const Platform::TForm* form, const char* what)
 TStartupCheck CheckStartup()
 {
     TStartupCheck check;
-    const qint64 lensKey = Lens->Surface().cacheKey(), elipsKey = Elips->Surface().cacheKey();
+    // The layer's pixels and the Qt window's image over them.
+    const auto key = [](const Platform::TForm* f) {
+        return std::pair{f->Surface().Pixels, Platform::QtBackend::Widget(*f)->Surface().cacheKey()};
+    };
+    const auto lensKey = key(Lens), elipsKey = key(Elips);
     check.LauncherShow = FirstShow(Ppl);
     Settle();
     for (const Platform::TForm* f :
          {static_cast<Platform::TForm*>(Lens), static_cast<Platform::TForm*>(Elips)}) {
-        const qint64 key = f == Lens ? lensKey : elipsKey;
-        if (f->isVisible() || f->Surface().cacheKey() != key) {
+        if (f->Visible() || key(f) != (f == Lens ? lensKey : elipsKey)) {
             check.SurfacesOnce = false;
             Note(check.Detail, f, "surface rebuilt or window shown");
         }
-        const QImage& s = f->Surface();
-        const QRgb face = f->FaceColor().rgb();
-        for (int y = 0; y < s.height() && check.NothingPainted; ++y)
-            for (int x = 0; x < s.width(); ++x)
-                if (s.pixel(x, y) != face) {
+        const Platform::TSurfaceView& s = f->Surface();
+        const uint32_t face = 0xFF000000u | f->FaceColor();
+        for (int y = 0; y < s.Height && check.NothingPainted; ++y)
+            for (int x = 0; x < s.Width; ++x)
+                if (s.Row(y)[x] != face) {
                     check.NothingPainted = false;
                     Note(check.Detail, f, "surface painted before its first show");
                     break;
                 }
     }
     check.LensShow = FirstShow(Lens);
-    Lens->hide();
+    Lens->Hide();
     check.ElipsShow = FirstShow(Elips);
-    Elips->hide();
+    Elips->Hide();
     Settle();
     return check;
 }
@@ -487,18 +495,19 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qt(benchArgc, args.data());
-    auto app = std::make_unique<Platform::TApplication>();
-    app->SetErrorReport([](const QString& text) { errors.push_back(text); });
+    auto app = std::make_unique<Platform::TApplication>(Platform::MakeBackend(benchArgc, args.data()));
+    app->SetErrorReport([](const std::string& text) { errors.push_back(text); });
     CreateForms(*app);
     const TStartupCheck startup = CheckStartup();
 
     bigElips = std::make_unique<TElips>();
     const QSize big(3840, 2160);
-    bigElips->resize(big);
+    bigElips->Resize({big.width(), big.height()});
     bigElips->RunCreate();
 
     const std::vector<QSize> dragSizes = {{787, 334}, {1920, 814}, {3840, 1629}};
-    const QSize designedElips(Elips->DesignedSize() - QSize(Platform::DesignFrameW, Platform::DesignFrameH));
+    const QSize designedElips(Elips->DesignedSize().Width - Platform::DesignFrameW,
+                              Elips->DesignedSize().Height - Platform::DesignFrameH);
     const auto add = [](const std::string& name, auto&& fn) {
         benchmark::RegisterBenchmark(name.c_str(), fn)
             ->Repetitions(5)

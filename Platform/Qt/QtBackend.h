@@ -35,6 +35,7 @@ namespace Platform {
 
 class TControl;
 class TButton;
+class TLabel;
 class TDrawingArea;
 class TForm;
 
@@ -86,6 +87,8 @@ public:
     void PaintOn(QPainter& painter, const QRect& r, const QColor& face) const;
     // Off: every caption is shaped and drawn by QTextLayout.
     void SetGlyphPieces(bool on);
+    // Paint copies the pieces straight into the surface (no painter).
+    bool CanPaintDirect() const;
     QSize Extent() const { return extent_; }
 
 private:
@@ -259,7 +262,8 @@ protected:
 // the layer's objects.
 TWindow* Widget(const TForm& form);
 QWidget* Widget(const TControl& control);
-TCaption* Glyphs(const TControl& label);
+// A label's caption, at form level or in a group box.
+TCaption* Glyphs(const TLabel& label);
 
 namespace Access {
 // Registers the accessible interfaces of the widgets and what is passed on

@@ -232,7 +232,14 @@ std::unique_ptr<IControlPeer> TWindow::CreateKeyCursor()
 
 QWidget* Widget(const TControl& control) { return static_cast<TPeer*>(control.Peer())->Widget(); }
 
-TCaption* Glyphs(const TControl& label) { return static_cast<TLabelWidget*>(Widget(label))->Glyphs(); }
+TCaption* Glyphs(const TLabel& label)
+{
+    // At form level the layer holds the caption, which this backend made;
+    // in a group box the widget draws its own.
+    if (ICaptionPeer* glyphs = label.Glyphs())
+        return static_cast<TCaption*>(glyphs);
+    return static_cast<TLabelWidget*>(Widget(label))->Glyphs();
+}
 
 // ---- the captions
 
@@ -319,12 +326,14 @@ bool TCaption::LayOutPieces()
     return true;
 }
 
+bool TCaption::CanPaintDirect() const { return direct_ && FaceRgb() == face_; }
+
 void TCaption::Paint(const TSurfaceView& surface, const TRect& rect, const TRect& clip, bool onFace)
 {
     const TRect area = rect.Intersected(clip);
     if (area.Empty())
         return;
-    if (direct_ && FaceRgb() == face_) {
+    if (CanPaintDirect()) {
         if (!onFace)
             FillPixels(surface, area, face_);
         QImage image = Wrap(surface);

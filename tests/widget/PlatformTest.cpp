@@ -7,12 +7,15 @@
 #include "Platform/Runtime/FloatError.h"
 #include "tests/widget/WidgetTest.h"
 
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QTemporaryFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <set>
@@ -21,7 +24,9 @@
 #include <vector>
 
 using namespace Platform;
+using Platform::QtBackend::ToQt;
 using WidgetTest::PixelAt;
+using WidgetTest::SurfaceImage;
 
 namespace {
 
@@ -37,6 +42,19 @@ PixelSet PixelsOf(const QImage& image, TColor color)
     return set;
 }
 
+// Every pixel of two surfaces is the same.
+bool SameSurface(const TForm& a, const TForm& b)
+{
+    const TSurfaceView& s = a.Surface();
+    const TSurfaceView& t = b.Surface();
+    if (s.Width != t.Width || s.Height != t.Height)
+        return false;
+    for (int32_t y = 0; y < s.Height; ++y)
+        if (std::memcmp(s.Row(y), t.Row(y), static_cast<size_t>(s.Width) * sizeof(uint32_t)) != 0)
+            return false;
+    return true;
+}
+
 // A window with one graphic label, one shape and a form-level mouse handler.
 const char* TestLayout = R"json({
   "name": "Probe", "caption": "Probe", "width": 208, "height": 127,
@@ -50,7 +68,7 @@ const char* TestLayout = R"json({
 
 class TProbe : public TForm {
 public:
-    explicit TProbe(const QString& path) : TForm(path)
+    explicit TProbe(const QString& path) : TForm(path.toStdString())
     {
         Handle("FormMouseDown", [this](TMouseButton b, TShiftState s, int x, int y) {
             presses.push_back({b, s, x, y});
@@ -86,17 +104,19 @@ TEST_F(FormFixture, ClientSizeIsTheDesignedSizeLessTheDesignFrame)
 {
     EXPECT_EQ(form->ClientWidth(), 200);
     EXPECT_EQ(form->ClientHeight(), 100);
-    EXPECT_EQ(form->Surface().size(), QSize(200, 100));
-    EXPECT_EQ(form->windowTitle(), "Probe");
+    EXPECT_EQ(WidgetTest::Qt(*form)->size(), QSize(200, 100));
+    EXPECT_EQ(SurfaceImage(*form).size(), QSize(200, 100));
+    EXPECT_EQ(form->Title(), "Probe");
+    EXPECT_EQ(WidgetTest::Qt(*form)->windowTitle(), "Probe");
 }
 
 TEST_F(FormFixture, GraphicControlsArePaintedIntoTheSurfaceUnderTheDrawings)
 {
-    const TColor face = form->FaceColor().rgb() & 0xFFFFFF;
+    const TColor face = form->FaceColor() & 0xFFFFFF;
     EXPECT_EQ(PixelAt(*form, 20, 60), clBlack); // shape outline
     EXPECT_EQ(PixelAt(*form, 30, 64), clWhite); // shape inside
     EXPECT_EQ(PixelAt(*form, 150, 90), face);
-    EXPECT_FALSE(PixelsOf(form->Surface().copy(Label()->geometry()), 0x000000).empty()); // label text
+    EXPECT_FALSE(PixelsOf(SurfaceImage(*form).copy(ToQt(Label()->Rect())), 0x000000).empty()); // label text
     form->Canvas().Brush.Color = clRed;
     form->Canvas().Rectangle(0, 0, 200, 100);
     EXPECT_EQ(PixelAt(*form, 30, 64), clRed); // the drawing covers the shape
@@ -107,39 +127,45 @@ TEST_F(FormFixture, RelabellingWipesDrawingsUnderTheOldAndNewExtentOnly)
     form->Canvas().Pen.Color = clRed;
     form->Canvas().Brush.Color = clRed;
     form->Canvas().Rectangle(0, 0, 200, 50);
-    const QRect before = Label()->geometry();
+    const QRect before = ToQt(Label()->Rect());
     Label()->SetCaption(std::string("Foco (-) más largo"));
-    const QRect after = Label()->geometry();
+    const QRect after = ToQt(Label()->Rect());
     ASSERT_GT(after.width(), before.width());
-    EXPECT_EQ(Label()->property("text").toString(), "Foco (-) más largo");
-    const TColor face = form->FaceColor().rgb() & 0xFFFFFF;
+    EXPECT_EQ(Label()->Caption(), "Foco (-) más largo");
+    const QWidget* widget = WidgetTest::Qt(Label());
+    ASSERT_NE(widget, nullptr);
+    EXPECT_EQ(widget->property("text").toString(), "Foco (-) más largo");
+    EXPECT_EQ(widget->geometry(), after);
+    const TColor face = form->FaceColor() & 0xFFFFFF;
     EXPECT_EQ(PixelAt(*form, after.right(), after.top()), face);
     EXPECT_EQ(PixelAt(*form, after.right() + 2, after.top()), clRed);
     EXPECT_EQ(PixelAt(*form, before.left(), before.bottom() + 2), clRed);
-    EXPECT_TRUE(PixelsOf(form->Surface().copy(after), clRed).empty());
+    EXPECT_TRUE(PixelsOf(SurfaceImage(*form).copy(after), clRed).empty());
 }
 
 TEST_F(FormFixture, HideAndShowWipesTheSurface)
 {
     form->Canvas().Brush.Color = clRed;
     form->Canvas().Rectangle(0, 0, 200, 100);
-    form->hide();
+    WidgetTest::Qt(*form)->hide();
     form->Show();
     WidgetTest::Settle();
-    EXPECT_TRUE(PixelsOf(form->Surface(), clRed).empty());
+    EXPECT_TRUE(PixelsOf(SurfaceImage(*form), clRed).empty());
     EXPECT_EQ(PixelAt(*form, 20, 60), clBlack); // the shape is back
 }
 
 TEST_F(FormFixture, PressesOnGraphicControlsDoNotReachTheForm)
 {
-    const QPoint onLabel = Label()->geometry().center();
-    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, onLabel);
-    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, onLabel);
-    QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, QPoint(30, 64)); // Shape1
-    QTest::mouseRelease(form->windowHandle(), Qt::LeftButton, {}, QPoint(30, 64));
+    const QPoint onLabel = ToQt(Label()->Rect()).center();
+    QTest::mousePress(WidgetTest::Qt(*form)->windowHandle(), Qt::LeftButton, {}, onLabel);
+    QTest::mouseRelease(WidgetTest::Qt(*form)->windowHandle(), Qt::LeftButton, {}, onLabel);
+    QTest::mousePress(WidgetTest::Qt(*form)->windowHandle(), Qt::LeftButton, {}, QPoint(30, 64)); // Shape1
+    QTest::mouseRelease(WidgetTest::Qt(*form)->windowHandle(), Qt::LeftButton, {}, QPoint(30, 64));
     EXPECT_TRUE(form->presses.empty());
-    QTest::mousePress(form->windowHandle(), Qt::RightButton, Qt::ShiftModifier, QPoint(150, 90));
-    QTest::mouseRelease(form->windowHandle(), Qt::RightButton, Qt::ShiftModifier, QPoint(150, 90));
+    QTest::mousePress(WidgetTest::Qt(*form)->windowHandle(), Qt::RightButton, Qt::ShiftModifier,
+                      QPoint(150, 90));
+    QTest::mouseRelease(WidgetTest::Qt(*form)->windowHandle(), Qt::RightButton, Qt::ShiftModifier,
+                        QPoint(150, 90));
     ASSERT_EQ(form->presses.size(), 1u);
     EXPECT_EQ(form->presses[0].button, TMouseButton::mbRight);
     EXPECT_EQ(form->presses[0].shift & (ssShift | ssRight), ssShift | ssRight);
@@ -153,7 +179,7 @@ namespace {
 // from a layout with the given window events and controls.
 class THandlers : public TForm {
 public:
-    explicit THandlers(const QString& path) : TForm(path)
+    explicit THandlers(const QString& path) : TForm(path.toStdString())
     {
         Handle("Click", [this] {
             ++clicks;
@@ -229,8 +255,8 @@ TEST(Layout, ClicksAndTimerTicksRunTheirHandlersInsideTheGuard)
     file.flush();
     THandlers form(file.fileName());
     form.Build();
-    form.Find<TButton>("Button1")->click();
-    form.Find<TSpeedButton>("Speed1")->click();
+    WidgetTest::Qt<QPushButton>(form.Find<TButton>("Button1"))->click();
+    WidgetTest::Qt<QAbstractButton>(form.Find<TSpeedButton>("Speed1"))->click();
     form.Find<TTimer>("Timer1")->OnTimer();
     EXPECT_EQ(form.clicks, 3);
 
@@ -267,13 +293,13 @@ TEST(ErrorReport, AnErrorEndsTheHandlerWhereItWasRaisedAndIsReportedOnce)
 
     // An error raised while the report is open is not stacked on top of it.
     WidgetTest::Errors().clear();
-    TApplication::Instance().SetErrorReport([](const QString& text) {
-        WidgetTest::Errors().push_back(text);
+    TApplication::Instance().SetErrorReport([](const std::string& text) {
+        WidgetTest::Errors().push_back(QString::fromStdString(text));
         TApplication::Instance().Dispatch([] { throw Runtime::EZeroDivide(); });
     });
     TApplication::Instance().Dispatch([] { throw Runtime::EConvertError("abc"); });
     TApplication::Instance().SetErrorReport(
-        [](const QString& text) { WidgetTest::Errors().push_back(text); });
+        [](const std::string& text) { WidgetTest::Errors().push_back(QString::fromStdString(text)); });
     ASSERT_EQ(WidgetTest::Errors().size(), 1u);
     EXPECT_EQ(WidgetTest::Errors()[0], "'abc' is not a valid floating point value.");
 }
@@ -288,7 +314,8 @@ TEST(ErrorReport, AnyValueAHandlerThrowsIsReportedOnceAndTheProgramGoesOn)
     file.flush();
     THandlers form(file.fileName());
     form.Build();
-    TButton* button = form.Find<TButton>("Button1");
+    QPushButton* button = WidgetTest::Qt<QPushButton>(form.Find<TButton>("Button1"));
+    ASSERT_NE(button, nullptr);
     const auto reported = [] {
         std::vector<std::string> texts;
         for (const QString& text : WidgetTest::Errors())
@@ -378,7 +405,7 @@ TEST(Captions, DrawnFromGlyphPiecesAsQTextLayoutDrawsThem)
     TProbe pieces(layout.fileName()), reference(layout.fileName());
     const QStringList names = {"Arial16", "Arial19", "Sans11", "Bold16", "Red16"};
     for (const QString& name : names)
-        reference.Find<TLabel>(name.toLatin1().constData())->SetGlyphPieces(false);
+        QtBackend::Glyphs(*reference.Find<TLabel>(name.toLatin1().constData()))->SetGlyphPieces(false);
     for (TProbe* form : {&pieces, &reference})
         form->Show();
     WidgetTest::Settle();
@@ -392,25 +419,25 @@ TEST(Captions, DrawnFromGlyphPiecesAsQTextLayoutDrawsThem)
         TLabel* expected = reference.Find<TLabel>(name.toLatin1().constData());
         label->SetCaption(caption);
         expected->SetCaption(caption);
-        ASSERT_FALSE(expected->CanPaintDirect());
-        direct += label->CanPaintDirect();
+        ASSERT_FALSE(QtBackend::Glyphs(*expected)->CanPaintDirect());
+        direct += QtBackend::Glyphs(*label)->CanPaintDirect();
         ++changes;
-        ASSERT_EQ(label->geometry(), expected->geometry()) << name.toStdString() << " '" << caption << "'";
-        ASSERT_TRUE(pieces.Surface() == reference.Surface()) << name.toStdString() << " '" << caption << "'";
+        ASSERT_EQ(label->Rect(), expected->Rect()) << name.toStdString() << " '" << caption << "'";
+        ASSERT_TRUE(SameSurface(pieces, reference)) << name.toStdString() << " '" << caption << "'";
         if (i % 500 == 0) {
             for (TProbe* form : {&pieces, &reference})
-                form->PlatformPaint(form->Surface().rect());
-            ASSERT_TRUE(pieces.Surface() == reference.Surface()) << "whole window after '" << caption << "'";
+                form->PlatformPaint(form->Surface().Rect());
+            ASSERT_TRUE(SameSurface(pieces, reference)) << "whole window after '" << caption << "'";
             // A caption of other characters makes a paint that meets it use
             // the painter for every control, the pieces' labels too.
             for (TProbe* form : {&pieces, &reference}) {
                 TLabel* other = form->Find<TLabel>("Arial16");
-                const QString before = other->Caption();
+                const std::string before = other->Caption();
                 other->SetCaption(std::string("Foco (-)"));
-                form->PlatformPaint(form->Surface().rect());
+                form->PlatformPaint(form->Surface().Rect());
                 other->SetCaption(before);
             }
-            ASSERT_TRUE(pieces.Surface() == reference.Surface())
+            ASSERT_TRUE(SameSurface(pieces, reference))
                 << "painted with a text caption after '" << caption << "'";
         }
     }
