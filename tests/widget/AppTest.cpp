@@ -162,7 +162,7 @@ TEST_F(App, ExperimentWindowsHideOnCloseAndKeepTheirState)
     EXPECT_TRUE(WidgetTest::Qt(Lens)->isVisible());
     EXPECT_EQ(WidgetTest::Qt(Lens)->pos(), left);
 
-    const QString layoutCaption = Elips->etS0e->Caption();
+    const std::string layoutCaption = Elips->etS0e->Caption();
     Elips->etS0e->SetCaption(std::string("    2.00"));
     Ppl->sbPolarClick();
     WidgetTest::Settle();
@@ -171,7 +171,7 @@ TEST_F(App, ExperimentWindowsHideOnCloseAndKeepTheirState)
     EXPECT_FALSE(WidgetTest::Qt(Elips)->isVisible());
     EXPECT_EQ(Elips->etS0e->Caption(), "    2.00");
     // The layout's caption back for the tests after this one in the process.
-    Elips->etS0e->SetCaption(layoutCaption.toStdString());
+    Elips->etS0e->SetCaption(layoutCaption);
 }
 
 // Qt's quit() asks every window to close and gives up at the first that refuses;
