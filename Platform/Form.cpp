@@ -56,7 +56,7 @@ void TForm::Handle(const std::string& name, TMouseMoveEvent handler)
     mouseMove_[name] = std::move(handler);
 }
 
-TNotifyEvent TForm::Guarded(const std::map<std::string, std::string>& events, const char* event) const
+TNotifyEvent TForm::Bound(const std::map<std::string, std::string>& events, const char* event) const
 {
     const auto it = events.find(event);
     if (it == events.end())
@@ -152,7 +152,7 @@ void TForm::BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* 
             auto* timer = Add<TTimer>(*this, c.Name);
             timer->SetInterval(c.Interval);
             // Guarded itself, as a tick is: a handler or a test may call it directly.
-            if (TNotifyEvent tick = Guarded(c.Events, "OnTimer"))
+            if (TNotifyEvent tick = Bound(c.Events, "OnTimer"))
                 timer->OnTimer = [tick = std::move(tick)] { TApplication::Instance().Dispatch(tick); };
             timer->SetEnabled(c.Enabled);
             continue;
@@ -163,7 +163,7 @@ void TForm::BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* 
         control->SetPeer(window_->CreateControl(c, parent, *control));
         control->SetRect(c.Kind == TControlKind::Label ? TRect{c.Rect.Left, c.Rect.Top, 0, 0} : c.Rect);
         if (auto* button = dynamic_cast<TButton*>(control))
-            if (TNotifyEvent click = Guarded(c.Events, "OnClick"))
+            if (TNotifyEvent click = Bound(c.Events, "OnClick"))
                 button->OnClick(std::move(click));
         if (c.Kind == TControlKind::GroupBox)
             BuildControls(c.Controls, control->Peer(), false);

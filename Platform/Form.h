@@ -138,7 +138,8 @@ protected:
 private:
     void BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* parent, bool formLevel);
     void Adopt(std::unique_ptr<TControl> control);
-    TNotifyEvent Guarded(const std::map<std::string, std::string>& events, const char* event) const;
+    // The handler the layout binds to event, as registered; empty when it binds none.
+    TNotifyEvent Bound(const std::map<std::string, std::string>& events, const char* event) const;
     void SizeLabels();
     void MakeSurface(TSize size);
 
