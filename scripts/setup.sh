@@ -4,8 +4,10 @@
 # Installs the Debian packages optica needs that are missing, and nothing else.
 #   scripts/setup.sh run    what building and running the program needs
 #   scripts/setup.sh test   that, plus what the tests, fuzzing and packaging need,
-#                           and the arm64 sysroot
+#                           the arm64 sysroot and GMP/MPFR for wasm
 #   scripts/setup.sh sysroot  the arm64 sysroot only (no root needed)
+#   scripts/setup.sh wasm     GMP and MPFR for WebAssembly only (no root needed;
+#                             emscripten must be installed)
 # The sysroot is a folder of Debian's arm64 packages, unpacked, never installed:
 # OPTICA_SYSROOT, by default ~/.cache/optica/sysroot-arm64 (cmake/aarch64.cmake
 # looks there too).
@@ -128,6 +130,79 @@ EOF_CONF
   echo "$wanted_list" >"$dir/made"
   echo "optica: arm64 sysroot ready: $(du -sh "$root" | cut -f1) in $root"
 }
+# The WebAssembly build: Debian's Emscripten (offline, with its own prebuilt
+# system libraries; it brings node, which runs the wasm tests).
+test_pkgs+=(emscripten)
+
+# wasm DIR: GMP and MPFR built for wasm32 with Debian's Emscripten from Debian's
+# own source packages, installed into DIR/prefix (OPTICA_WASM_LIBS; what
+# cmake/wasm.cmake looks for). apt works on a private state folder (DIR/apt)
+# that knows only bookworm's sources; the libraries are remade only when the
+# source versions, the compiler or this recipe change.
+wasm_recipe=1
+wasm_libs() {
+  local dir=$1 apt=$1/apt src=$1/src prefix=$1/prefix
+  mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/sources" "$src"
+  exec 8>"$dir/lock"
+  flock 8
+  : >>"$apt/status"
+  cat >"$apt/sources/bookworm.sources" <<EOF_SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF_SRC
+  local opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources"
+              -o Dir::State::Lists="$apt/lists" -o Dir::State::status="$apt/status"
+              -o Dir::Cache="$apt" -o Dir::Cache::archives="$apt/archives"
+              -o APT::Sandbox::User=root -o Debug::NoLocking=true -qq)
+  if [ -z "$(find "$apt/lists" -maxdepth 1 -name '*Sources*' -mmin -1440 2>/dev/null)" ]; then
+    apt-get "${opts[@]}" update
+  fi
+  # The newest source version of each, as apt-get source would take it.
+  local gmp_v mpfr_v emcc_v key
+  gmp_v=$(apt-cache "${opts[@]}" showsrc gmp | sed -n 's/^Version: //p' | sort -V | tail -1)
+  mpfr_v=$(apt-cache "${opts[@]}" showsrc mpfr4 | sed -n 's/^Version: //p' | sort -V | tail -1)
+  emcc_v=$(dpkg-query -W -f='${Version}' emscripten)
+  key="recipe=$wasm_recipe gmp=$gmp_v mpfr=$mpfr_v emscripten=$emcc_v"
+  if [ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$key" ] && [ -f "$prefix/lib/libmpfr.a" ]; then
+    return 0
+  fi
+  echo "optica: building GMP $gmp_v and MPFR $mpfr_v for wasm in $prefix"
+  # Emscripten's JavaScript tools need Debian's node modules (acorn), which a
+  # node from elsewhere does not look for.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  local start=$SECONDS
+  rm -rf "$src" "$prefix" "$dir/made"
+  mkdir -p "$src" "$prefix"
+  (cd "$src" && apt-get "${opts[@]}" --download-only source "gmp=$gmp_v" "mpfr4=$mpfr_v" &&
+     dpkg-source --no-check -x gmp_*.dsc gmp && dpkg-source --no-check -x mpfr4_*.dsc mpfr) >/dev/null
+  # Debian's GMP tarball leaves out doc/, which configure still names.
+  mkdir -p "$src/gmp/doc"
+  [ -f "$src/gmp/doc/Makefile.in" ] ||
+    printf 'all:\ninstall:\ncheck:\nclean:\ndistclean:\n.PHONY: all install check clean distclean\n' \
+      >"$src/gmp/doc/Makefile.in"
+  # Plain C with 64-bit limbs (the default for an unknown host is 32, which
+  # MPFR's own checks refuse), static, no assembly.
+  mkdir -p "$src/gmp/build" "$src/mpfr/build"
+  (cd "$src/gmp/build" &&
+     limb_standard=longlong CFLAGS=-O2 emconfigure ../configure --host=none \
+       --build=x86_64-pc-linux-gnu --disable-assembly --enable-static --disable-shared \
+       --prefix="$prefix" >../../gmp-configure.log 2>&1 &&
+     emmake make -j2 >../../gmp-make.log 2>&1 && emmake make install >>../../gmp-make.log 2>&1) ||
+    { echo "optica: GMP for wasm failed; see $src/gmp-*.log" >&2; return 1; }
+  echo "optica: GMP for wasm: $((SECONDS - start)) s"
+  (cd "$src/mpfr/build" &&
+     CFLAGS=-O2 emconfigure ../configure --host=none --build=x86_64-pc-linux-gnu \
+       --enable-static --disable-shared --with-gmp="$prefix" --prefix="$prefix" \
+       >../../mpfr-configure.log 2>&1 &&
+     emmake make -j2 >../../mpfr-make.log 2>&1 && emmake make install >>../../mpfr-make.log 2>&1) ||
+    { echo "optica: MPFR for wasm failed; see $src/mpfr-*.log" >&2; return 1; }
+  echo "$key" >"$dir/made"
+  echo "optica: GMP and MPFR for wasm ready in $prefix ($((SECONDS - start)) s)"
+}
+
 # A Wayland compositor for the Wayland test; the package's checks (lintian, man).
 test_pkgs+=(weston lintian man-db)
 
@@ -135,7 +210,8 @@ case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;
   test) wanted=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
   sysroot) sysroot "${OPTICA_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/sysroot-arm64}"; exit 0 ;;
-  *) echo "usage: $0 run|test|sysroot" >&2; exit 2 ;;
+  wasm) wasm_libs "${OPTICA_WASM_LIBS:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/wasm-libs}"; exit 0 ;;
+  *) echo "usage: $0 run|test|sysroot|wasm" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -158,4 +234,5 @@ fi
 
 if [ "${1:-run}" = test ]; then
   sysroot "${OPTICA_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/sysroot-arm64}"
+  wasm_libs "${OPTICA_WASM_LIBS:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/wasm-libs}"
 fi

@@ -486,7 +486,9 @@ TEST(StokesToField, ExperimentGridAgainstTheIncidentLight)
             retarders.emplace_back("retarder " + std::to_string(retardation) + " at " + std::to_string(axis),
                                    RetarderMatrix(retardation, axis));
 
-    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    const auto bits = [](double v) {
+        return __builtin_bit_cast(uint64_t, v);
+    }; // libc++ 13 has no std::bit_cast
     int extinguished = 0, lit = 0;
     const auto check = [&](const TStokesVector& S, double incidentS0, bool crossed, const std::string& what) {
         double Ex = 7, Ey = 7, phase = 7;
@@ -588,12 +590,21 @@ TEST(FloatFaults, UnderflowAndStaleFlagsRaiseNothing)
     const TStokesVector tiny = FieldToStokes(1e-200, 1e-200, 0.5);
     EXPECT_EQ(tiny[0], 0.0);
 
-    // A fault flag left over from elsewhere is not blamed on these functions.
-    std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+    // A fault flag left over from elsewhere, the processor's or one set in
+    // software, is not blamed on these functions.
+    const auto stale = [](bool all) {
+#if !OPTICA_FLAGS_SOFTWARE
+        std::feraiseexcept(all ? FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO : FE_INVALID);
+#endif
+        Runtime::SetSoftwareFlags(all ? Runtime::FaultOverflow | Runtime::FaultInvalid |
+                                            Runtime::FaultZeroDivide
+                                      : Runtime::FaultInvalid);
+    };
+    stale(true);
     EXPECT_NO_THROW(DegToRad(30));
-    std::feraiseexcept(FE_INVALID);
+    stale(false);
     EXPECT_NO_THROW(RetarderMatrix(90, 45));
-    std::feclearexcept(FE_ALL_EXCEPT);
+    Runtime::ClearFloatFlags();
 
     for (double angle : {0.0, 1e-300, 45.0, 90.0, 1e10, -1e300}) {
         EXPECT_NO_THROW(PolarizerMatrix(angle)) << angle;
