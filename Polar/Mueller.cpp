@@ -56,12 +56,12 @@ TMatrix4 RotationImpl(double theta)
 
 void MatMulImpl(const TMatrix4& A, const TMatrix4& B, uint16_t rows, uint16_t cols, TMatrix4& C)
 {
-    const int nr = std::min<int>(rows, 4);
-    const int nc = std::min<int>(cols, 4);
-    for (int i = 0; i < nr; ++i)
-        for (int j = 0; j < nc; ++j) {
+    const std::size_t nr = std::min<std::size_t>(rows, 4);
+    const std::size_t nc = std::min<std::size_t>(cols, 4);
+    for (std::size_t i = 0; i < nr; ++i)
+        for (std::size_t j = 0; j < nc; ++j) {
             C[i][j] = 0;
-            for (int k = 0; k < 4; ++k)
+            for (std::size_t k = 0; k < 4; ++k)
                 C[i][j] = static_cast<double>(C[i][j] + Extended(A[i][k]) * B[k][j]);
         }
 }
@@ -124,9 +124,9 @@ void MatMul(TMatrix4 A, TMatrix4 B, uint16_t rows, uint16_t cols, TMatrix4& C)
 void MatVec(TMatrix4 M, TStokesVector S, TStokesVector& R)
 {
     Runtime::FloatChecked([&] {
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             R[i] = 0;
-            for (int k = 0; k < 4; ++k)
+            for (std::size_t k = 0; k < 4; ++k)
                 R[i] = static_cast<double>(R[i] + Extended(M[i][k]) * S[k]);
         }
     });

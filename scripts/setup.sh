@@ -4,9 +4,9 @@
 # Installs the Debian packages optica needs that are missing, and nothing else.
 #   scripts/setup.sh run    what building and running the program needs
 #   scripts/setup.sh test   that, plus what the tests, fuzzing and packaging need,
-#                           the arm64 sysroot and GMP/MPFR for wasm
+#                           the arm64 sysroot and MPFR for wasm
 #   scripts/setup.sh sysroot  the arm64 sysroot only (no root needed)
-#   scripts/setup.sh wasm     GMP and MPFR for WebAssembly only (no root needed;
+#   scripts/setup.sh wasm     MPFR for WebAssembly only (no root needed;
 #                             emscripten must be installed)
 # The sysroot is a folder of Debian's arm64 packages, unpacked, never installed:
 # OPTICA_SYSROOT, by default ~/.cache/optica/sysroot-arm64 (cmake/aarch64.cmake
@@ -134,12 +134,14 @@ EOF_CONF
 # system libraries; it brings node, which runs the wasm tests).
 test_pkgs+=(emscripten)
 
-# wasm DIR: GMP and MPFR built for wasm32 with Debian's Emscripten from Debian's
-# own source packages, installed into DIR/prefix (OPTICA_WASM_LIBS; what
-# cmake/wasm.cmake looks for). apt works on a private state folder (DIR/apt)
-# that knows only bookworm's sources; the libraries are remade only when the
-# source versions, the compiler or this recipe change.
-wasm_recipe=1
+# wasm DIR: MPFR built for wasm32 with Debian's Emscripten from Debian's own
+# source packages, over the mini-gmp of Debian's GMP source (MPFR's
+# --with-mini-gmp: the same correctly rounded digits, and no GMP to build,
+# which took longer than MPFR itself), installed into DIR/prefix
+# (OPTICA_WASM_LIBS; what cmake/wasm.cmake looks for). apt works on a private
+# state folder (DIR/apt) that knows only bookworm's sources; the library is
+# remade only when the source versions, the compiler or this recipe change.
+wasm_recipe=mini-gmp-1
 wasm_libs() {
   local dir=$1 apt=$1/apt src=$1/src prefix=$1/prefix
   mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/sources" "$src"
@@ -169,7 +171,7 @@ EOF_SRC
   if [ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$key" ] && [ -f "$prefix/lib/libmpfr.a" ]; then
     return 0
   fi
-  echo "optica: building GMP $gmp_v and MPFR $mpfr_v for wasm in $prefix"
+  echo "optica: building MPFR $mpfr_v over the mini-gmp of GMP $gmp_v for wasm in $prefix"
   # Emscripten's JavaScript tools need Debian's node modules (acorn), which a
   # node from elsewhere does not look for.
   export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
@@ -178,29 +180,22 @@ EOF_SRC
   mkdir -p "$src" "$prefix"
   (cd "$src" && apt-get "${opts[@]}" --download-only source "gmp=$gmp_v" "mpfr4=$mpfr_v" &&
      dpkg-source --no-check -x gmp_*.dsc gmp && dpkg-source --no-check -x mpfr4_*.dsc mpfr) >/dev/null
-  # Debian's GMP tarball leaves out doc/, which configure still names.
-  mkdir -p "$src/gmp/doc"
-  [ -f "$src/gmp/doc/Makefile.in" ] ||
-    printf 'all:\ninstall:\ncheck:\nclean:\ndistclean:\n.PHONY: all install check clean distclean\n' \
-      >"$src/gmp/doc/Makefile.in"
-  # Plain C with 64-bit limbs (the default for an unknown host is 32, which
-  # MPFR's own checks refuse), static, no assembly.
-  mkdir -p "$src/gmp/build" "$src/mpfr/build"
-  (cd "$src/gmp/build" &&
-     limb_standard=longlong CFLAGS=-O2 emconfigure ../configure --host=none \
-       --build=x86_64-pc-linux-gnu --disable-assembly --enable-static --disable-shared \
-       --prefix="$prefix" >../../gmp-configure.log 2>&1 &&
-     emmake make -j2 >../../gmp-make.log 2>&1 && emmake make install >>../../gmp-make.log 2>&1) ||
-    { echo "optica: GMP for wasm failed; see $src/gmp-*.log" >&2; return 1; }
-  echo "optica: GMP for wasm: $((SECONDS - start)) s"
+  # Static, plain C; mini-gmp is compiled into libmpfr.a.
+  mkdir -p "$src/mpfr/build"
   (cd "$src/mpfr/build" &&
      CFLAGS=-O2 emconfigure ../configure --host=none --build=x86_64-pc-linux-gnu \
-       --enable-static --disable-shared --with-gmp="$prefix" --prefix="$prefix" \
+       --enable-static --disable-shared --with-mini-gmp="$src/gmp/mini-gmp" --prefix="$prefix" \
        >../../mpfr-configure.log 2>&1 &&
      emmake make -j2 >../../mpfr-make.log 2>&1 && emmake make install >>../../mpfr-make.log 2>&1) ||
     { echo "optica: MPFR for wasm failed; see $src/mpfr-*.log" >&2; return 1; }
+  # What a program must say before mpfr.h over mini-gmp (MPFR's doc/mini-gmp),
+  # said in the header itself.
+  { printf '/* optica: this MPFR is built over mini-gmp (--with-mini-gmp). */\n'
+    printf '#define MPFR_USE_MINI_GMP 1\n#include <mini-gmp.h>\ntypedef long int gmp_randstate_t[1];\n'
+    cat "$prefix/include/mpfr.h"; } >"$prefix/include/mpfr.h.new"
+  mv "$prefix/include/mpfr.h.new" "$prefix/include/mpfr.h"
   echo "$key" >"$dir/made"
-  echo "optica: GMP and MPFR for wasm ready in $prefix ($((SECONDS - start)) s)"
+  echo "optica: MPFR for wasm ready in $prefix ($((SECONDS - start)) s)"
 }
 
 # A Wayland compositor for the Wayland test; the package's checks (lintian, man).

@@ -158,7 +158,7 @@ void ElipsScenarios(std::vector<TEntry>& out)
     int row = 0;
     for (const auto& field : fields)
         for (const std::string e : experiments) {
-            const auto& el = elements[row++ % std::size(elements)];
+            const auto& el = elements[static_cast<std::size_t>(row++) % std::size(elements)];
             const auto read = [](const char* text) { return Runtime::ReadDouble(text, '.'); };
             TRun run;
             TMatrix4 M{};
