@@ -238,7 +238,8 @@ TCaption* Glyphs(const TLabel& label)
     // in a group box the widget draws its own.
     if (ICaptionPeer* glyphs = label.Glyphs())
         return static_cast<TCaption*>(glyphs);
-    return static_cast<TLabelWidget*>(Widget(label))->Glyphs();
+    const auto* widget = static_cast<const TLabelWidget*>(Widget(label));
+    return widget ? widget->Glyphs() : nullptr;
 }
 
 // ---- the captions
