@@ -70,7 +70,7 @@ public:
     // The surface changed inside these rectangles: show them.
     virtual void Present(const std::vector<TRect>& rects) = 0;
     // A control of the layout, under parent (a group box's peer) or the client area.
-    virtual std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& spec, IControlPeer* parent,
+    virtual std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer* parent,
                                                         TControl& control) = 0;
     virtual std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) = 0;
     virtual std::unique_ptr<IControlPeer> CreateKeyCursor() = 0;

@@ -21,8 +21,8 @@ void TControl::SetRect(const TRect& r)
 
 // Pieces are drawn into the form's surface; a label in a group box is drawn
 // by its native control.
-TLabel::TLabel(TForm& form, const TControlSpec& spec, bool boxed)
-    : TGraphicControl(form, spec.Name), caption_(spec.Caption), font_(spec.Font), boxed_(boxed)
+TLabel::TLabel(TForm& form, const TControlSpec& c, bool boxed)
+    : TGraphicControl(form, c.Name), caption_(c.Caption), font_(c.Font), boxed_(boxed)
 {
     if (!boxed_)
         glyphs_ = TApplication::Instance().Backend().CreateCaption(font_);
@@ -68,10 +68,10 @@ void TLabel::PaintOn(const TSurfaceView& surface, const TRect& clip, bool onFace
         glyphs_->Paint(surface, rect_, clip, onFace);
 }
 
-TShape::TShape(TForm& form, const TControlSpec& spec)
-    : TGraphicControl(form, spec.Name), brush_(spec.Brush), pen_(spec.Pen)
+TShape::TShape(TForm& form, const TControlSpec& c)
+    : TGraphicControl(form, c.Name), brush_(c.Brush), pen_(c.Pen)
 {
-    rect_ = spec.Rect;
+    rect_ = c.Rect;
 }
 
 void TShape::PaintOn(const TSurfaceView& surface, const TRect& clip, bool)

@@ -59,7 +59,7 @@ public:
 class TLabel : public TGraphicControl {
 public:
     // boxed: inside a group box, where the native control draws the caption.
-    TLabel(TForm& form, const TControlSpec& spec, bool boxed);
+    TLabel(TForm& form, const TControlSpec& c, bool boxed);
     const std::string& Caption() const { return caption_; }
     void SetCaption(const std::string& caption);
     bool Boxed() const { return boxed_; }
@@ -81,7 +81,7 @@ private:
 
 class TShape : public TGraphicControl {
 public:
-    TShape(TForm& form, const TControlSpec& spec);
+    TShape(TForm& form, const TControlSpec& c);
     void PaintOn(const TSurfaceView& surface, const TRect& clip, bool onFace) override;
 
 private:

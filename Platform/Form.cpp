@@ -116,9 +116,9 @@ void TForm::Adopt(std::unique_ptr<TControl> control)
         named_[raw->Name()] = raw;
 }
 
-void TForm::BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* parent, bool formLevel)
+void TForm::BuildControls(const std::vector<TControlSpec>& controls, IControlPeer* parent, bool formLevel)
 {
-    for (const TControlSpec& c : specs) {
+    for (const TControlSpec& c : controls) {
         TControl* control = nullptr;
         switch (c.Kind) {
         case TControlKind::Label: {

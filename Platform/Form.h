@@ -136,7 +136,7 @@ protected:
     virtual void ClientResized() {}
 
 private:
-    void BuildControls(const std::vector<TControlSpec>& specs, IControlPeer* parent, bool formLevel);
+    void BuildControls(const std::vector<TControlSpec>& controls, IControlPeer* parent, bool formLevel);
     void Adopt(std::unique_ptr<TControl> control);
     // The handler the layout binds to event, as registered; empty when it binds none.
     TNotifyEvent Bound(const std::map<std::string, std::string>& events, const char* event) const;

@@ -73,9 +73,9 @@ public:
     }
     void SurfaceReplaced() override {}
     void Present(const std::vector<TRect>&) override {}
-    std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& spec, IControlPeer*, TControl&) override
+    std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer*, TControl&) override
     {
-        return std::make_unique<TControlPeer>(spec.Kind == TControlKind::Edit ? spec.Text : spec.Caption);
+        return std::make_unique<TControlPeer>(c.Kind == TControlKind::Edit ? c.Text : c.Caption);
     }
     std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea&) override
     {

@@ -128,7 +128,7 @@ public:
     void Close() override { close(); }
     void SurfaceReplaced() override;
     void Present(const std::vector<TRect>& rects) override;
-    std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& spec, IControlPeer* parent,
+    std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer* parent,
                                                 TControl& control) override;
     std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) override;
     std::unique_ptr<IControlPeer> CreateKeyCursor() override;

@@ -30,11 +30,11 @@ QPixmap ReadPicture(const QString& path)
     return QPixmap::fromImage(reader.read());
 }
 
-QFont ToQFont(const TFontSpec& spec)
+QFont ToQFont(const TFontSpec& given)
 {
-    QFont font(ToQt(spec.Name));
-    font.setPixelSize(spec.Size);
-    font.setBold(spec.Bold);
+    QFont font(ToQt(given.Name));
+    font.setPixelSize(given.Size);
+    font.setBold(given.Bold);
     return font;
 }
 
