@@ -66,6 +66,10 @@ void TWindow::Show()
                               size()));
         }
     }
+    // An iconified window stays iconic through show() and raise(): the user
+    // asked for it, so it comes back as it was before (maximised or not).
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
     if (QGuiApplication::platformName() != "offscreen") { // it has no stacking to change
         raise();
