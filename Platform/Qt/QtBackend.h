@@ -166,6 +166,7 @@ private:
     TForm& form_;
     QImage surface_; // over the form's pixels
     bool shownOnce_ = false;
+    bool remapping_ = false; // mapped anew to come back (Wayland)
 };
 
 // Labels and shapes: at form level a transparent widget of the control's

@@ -70,6 +70,17 @@ void TWindow::Show()
     // asked for it, so it comes back as it was before (maximised or not).
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isVisible() && QGuiApplication::platformName().startsWith("wayland")) {
+        // A compositor does not tell its client that it minimised it, and
+        // without an activation protocol (weston has none) a client cannot
+        // bring itself back or to the front: the window is mapped anew, as a
+        // new toplevel, which the compositor shows in front. Its surface and
+        // drawing stay; this is no show after a hide.
+        remapping_ = true;
+        hide();
+        show();
+        remapping_ = false;
+    }
     show();
     if (QGuiApplication::platformName() != "offscreen") { // it has no stacking to change
         raise();
@@ -218,7 +229,7 @@ void TWindow::resizeEvent(QResizeEvent*) { form_.HandleResize({width(), height()
 void TWindow::showEvent(QShowEvent* e)
 {
     // A show after a hide (not a restore from the window manager) repaints.
-    if (!e->spontaneous())
+    if (!e->spontaneous() && !remapping_)
         form_.HandleShow();
 }
 
