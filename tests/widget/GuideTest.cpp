@@ -4,15 +4,18 @@
 // table in the guide is read, each row is done on the program's own windows
 // (opened from the launcher, mouse presses and drags on the bench, typed
 // boxes and clicked buttons in the ellipsometer, Spanish locale), and the
-// readouts must be the ones the guide prints. With OPTICA_GUIDE_PICTURES=DIR
+// readouts must be the ones the guide prints. Each lens row is done again by
+// the bench's keys: on from the mouse's drag, and from "Reset Datos" on. With OPTICA_GUIDE_PICTURES=DIR
 // the window is also saved as DIR/<picture>.png after each activity
 // (scripts/guide-pictures.sh).
 #include "Lente/Lens.h"
+#include "Lente/LensKeys.h"
 #include "Polar/Elips.h"
 #include "Test/Ppl.h"
 #include "tests/widget/ProgramTest.h"
 #include "tests/widget/WidgetTest.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QLocale>
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -121,6 +125,10 @@ protected:
     }
 
     void Lente(const TActivity& a);
+    // The bench's keys, as a user gives them with the bench focused.
+    static void FocusBench();
+    static void Key(Qt::Key key, Qt::KeyboardModifiers mods = {}, int times = 1);
+    static void Steps(int right, int up);
     void Elipsometro(const TActivity& a);
 
     QLocale saved;
@@ -158,13 +166,72 @@ void Guide::Lente(const TActivity& a)
         QTest::mouseMove(win, QPoint(LensX + dx, AxisY - dy));
         WidgetTest::Settle();
         QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(LensX + dx, AxisY - dy));
-        EXPECT_EQ(Trimmed(Lens->btFoco), Str(row[2]));
-        EXPECT_EQ(Trimmed(Lens->etSo), Str(row[3]));
-        EXPECT_EQ(Trimmed(Lens->etSi), Str(row[4]));
-        EXPECT_EQ(Trimmed(Lens->etHo), Str(row[5]));
-        EXPECT_EQ(Trimmed(Lens->etHi), Str(row[6]));
+        const auto expectRow = [&](const char* how) {
+            SCOPED_TRACE(how);
+            EXPECT_EQ(Trimmed(Lens->btFoco), Str(row[2]));
+            EXPECT_EQ(Trimmed(Lens->etSo), Str(row[3]));
+            EXPECT_EQ(Trimmed(Lens->etSi), Str(row[4]));
+            EXPECT_EQ(Trimmed(Lens->etHo), Str(row[5]));
+            EXPECT_EQ(Trimmed(Lens->etHi), Str(row[6]));
+        };
+        expectRow("with the mouse");
+
+        // By keys, on from the tip the mouse left: one pixel there and back.
+        FocusBench();
+        Key(Qt::Key_Right);
+        Key(Qt::Key_Left);
+        expectRow("keys after the mouse drag");
+
+        // By keys alone after "Reset Datos": the new focus is chosen from the
+        // lens plane, the tip dragged on from the focus.
+        WidgetTest::Qt<QPushButton>(Lens->btReset)->click();
+        FocusBench();
+        Steps(f, 0);
+        Key(Qt::Key_Return);
+        Steps(dx - f, dy);
+        expectRow("keys after Reset Datos");
     }
     Picture(a, Lens);
+}
+
+void Guide::FocusBench()
+{
+    QWidget* window = WidgetTest::Qt(Lens);
+    // The offscreen platform keeps a window shown again as its focus window,
+    // though Qt Widgets dropped it as the active one on the hide: the
+    // launcher first, then the lens window, as a user's clicks would.
+    for (QWidget* w : {static_cast<QWidget*>(WidgetTest::Qt(Ppl)), window}) {
+        w->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w));
+    }
+    // Tab goes round "Regresa", "Reset Datos" and the bench.
+    for (int i = 0; i < 3 && !WidgetTest::Qt(Lens->BenchKeys)->hasFocus(); ++i)
+        Key(Qt::Key_Tab);
+    ASSERT_TRUE(WidgetTest::Qt(Lens->BenchKeys)->hasFocus())
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none")
+        << " active=" << window->isActiveWindow();
+}
+
+void Guide::Key(Qt::Key key, Qt::KeyboardModifiers mods, int times)
+{
+    QWindow* window = WidgetTest::Qt(Lens)->windowHandle();
+    for (int i = 0; i < times; ++i) {
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, mods);
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, mods);
+    }
+    WidgetTest::Settle();
+}
+
+// The guide's way: tens with Shift, then single pixels (right and up positive).
+void Guide::Steps(int right, int up)
+{
+    const auto along = [](int n, Qt::Key plus, Qt::Key minus) {
+        const Qt::Key key = n >= 0 ? plus : minus;
+        Key(key, Qt::ShiftModifier, std::abs(n) / 10);
+        Key(key, {}, std::abs(n) % 10);
+    };
+    along(right, Qt::Key_Right, Qt::Key_Left);
+    along(up, Qt::Key_Up, Qt::Key_Down);
 }
 
 void Guide::Elipsometro(const TActivity& a)
