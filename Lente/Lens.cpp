@@ -44,6 +44,8 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
     }
     PlaceHint();
     SetUpAccess();
+    // The window's drawing as a picture for a worksheet.
+    AddShortcut({Platform::ssCtrl, 'C'}, [this] { CopySurface(); });
 }
 
 // A window of the kind that is not the program's own leaves the reference be.

@@ -136,6 +136,8 @@ public:
     void SetToolTip(const std::string& text) override { setToolTip(ToQt(text)); }
     void SetAccessibleDescription(const std::string& text) override { setAccessibleDescription(ToQt(text)); }
     void Announce(const std::string& text) override;
+    void AddShortcut(const TShortcut& key, int id) override;
+    void CopyImage(const TSurfaceView& image) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -215,6 +217,7 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
+    bool event(QEvent* e) override;
     // Without the selection changes that entering and leaving make (see TFocusMove).
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

@@ -4,12 +4,14 @@
 #include "Platform/Qt/QtBackend.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cstring>
@@ -272,6 +274,28 @@ void TWindow::mouseMoveEvent(QMouseEvent* e)
 }
 
 void TWindow::Announce(const std::string& text) { Access::Announce(this, ToQt(text)); }
+
+void TWindow::AddShortcut(const TShortcut& key, int id)
+{
+    Qt::KeyboardModifiers mods;
+    if (key.Modifiers & ssCtrl)
+        mods |= Qt::ControlModifier;
+    if (key.Modifiers & ssAlt)
+        mods |= Qt::AltModifier;
+    if (key.Modifiers & ssShift)
+        mods |= Qt::ShiftModifier;
+    auto* shortcut =
+        new QShortcut(QKeySequence(QKeyCombination(mods, Qt::Key(Qt::Key_A + (key.Letter - 'A')))), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, id] { form_.HandleShortcut(id); });
+}
+
+void TWindow::CopyImage(const TSurfaceView& image)
+{
+    // A copy: the clipboard keeps it while the surface goes on changing.
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(Wrap(image).copy());
+}
 
 void TWindow::SetTabOrder(IControlPeer& a, IControlPeer& b)
 {

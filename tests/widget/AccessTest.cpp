@@ -13,6 +13,10 @@
 #include "tests/widget/WidgetTest.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -366,6 +370,51 @@ TEST_F(Program, TheLauncherOpensBothExperimentsFromTheKeyboard)
         Key(Ppl, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), WidgetTest::Qt(Ppl->Button1));
     }
+}
+
+// Ctrl+C puts each experiment window's surface on the clipboard, pixel for
+// pixel; in an edit box with a selection it keeps copying the box's text.
+TEST_F(Program, CtrlCCopiesTheWindowsDrawingAsAnImage)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    Lens->Show();
+    Elips->Show();
+    WidgetTest::Settle();
+    QWindow* bench = WidgetTest::Qt(Lens)->windowHandle();
+    QTest::mousePress(bench, Qt::LeftButton, {}, QPoint(502, PressY));
+    QTest::mouseMove(bench, QPoint(202, 43));
+    QTest::mouseRelease(bench, Qt::LeftButton, {}, QPoint(202, 43));
+    WidgetTest::Qt<QPushButton>(Elips->btPolRet)->click();
+    for (int i = 0; i < 40; ++i)
+        Elips->Timer1Timer();
+    WidgetTest::Settle();
+    for (Platform::TForm* form :
+         {static_cast<Platform::TForm*>(Lens), static_cast<Platform::TForm*>(Elips)}) {
+        SCOPED_TRACE(form->Name());
+        clipboard->clear();
+        Activate(form);
+        // Not from an edit box: the first control Tab reaches is a button in both windows.
+        WidgetTest::Qt(form == Lens ? static_cast<Platform::TControl*>(Lens->Button1)
+                                    : static_cast<Platform::TControl*>(Elips->btPolar))
+            ->setFocus(Qt::TabFocusReason);
+        Key(form, Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = clipboard->image();
+        ASSERT_FALSE(copied.isNull());
+        EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == SurfaceImage(*form));
+        EXPECT_EQ(copied.size(), QSize(form->ClientWidth(), form->ClientHeight()));
+    }
+    clipboard->clear();
+    QLineEdit* ex = WidgetTest::Qt<QLineEdit>(Elips->edEx);
+    ex->setFocus(Qt::TabFocusReason);
+    ex->setText("0.5");
+    ex->selectAll();
+    Key(Elips, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "0.5");
+    EXPECT_TRUE(clipboard->image().isNull());
+    // With nothing selected the box has nothing to copy: the picture.
+    ex->deselect();
+    Key(Elips, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(clipboard->image().convertToFormat(QImage::Format_RGB32) == SurfaceImage(*Elips));
 }
 
 TEST_F(Program, EveryControlHasANameAndTheKindsTheirRoles)
