@@ -196,6 +196,19 @@ void TWindow::paintEvent(QPaintEvent* e)
     // a third longer).
     constexpr int StripRows = 64;
     QPainter painter(this);
+    if (devicePixelRatioF() != 1) {
+        // Scaled (QT_SCALE_FACTOR, a desktop's screen scale): every paint maps
+        // the whole surface onto the window with one and the same transform,
+        // clipped to the region, so that each screen pixel always shows the
+        // same surface pixel (nearest, no smoothing). Pieces scaled one by
+        // one round their edges each their own way: rows left unpainted
+        // (stray lines) and captions one pixel off the drawing around them.
+        painter.setClipRegion(e->region());
+        painter.drawImage(QRectF(0, 0, surface_.width(), surface_.height()), surface_);
+        KeepShownUnderChildren(e->region());
+        form_.HandleFirstPaint();
+        return;
+    }
     const auto copy = [&](const QRect& r) {
         for (int top = r.top(); top <= r.bottom(); top += StripRows) {
             const QRect strip(r.left(), top, r.width(), std::min(StripRows, r.bottom() + 1 - top));
