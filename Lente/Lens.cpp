@@ -44,6 +44,8 @@ TLens::TLens() : TForm(":/layouts/Lens.json")
     }
     PlaceHint();
     SetUpAccess();
+    // The window's drawing as a picture for a worksheet.
+    AddShortcut({Platform::ssCtrl, 'C'}, [this] { CopySurface(); });
 }
 
 // A window of the kind that is not the program's own leaves the reference be.
@@ -90,6 +92,9 @@ void TLens::FormMouseDown(Platform::TMouseButton, Platform::TShiftState, int X, 
     btFoco->SetCaption("Dist. Focal =" + Runtime::IntToStr(Bench.FocalDist));
     DrawMarksAndLens();
     NoteOffBench(wiped);
+    // The keys go on from the focus, as after Enter.
+    if (BenchKeys)
+        BenchKeys->Follow({X, Bench.AxisY});
 }
 
 void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
@@ -108,6 +113,9 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     BenchDrawn = true;
     CoverHints(true);
     ObjectTip = TPoint{X, Y};
+    // The keys go on from the tip the mouse left (not while a focus is awaited).
+    if (BenchKeys && !Bench.AwaitingFocus)
+        BenchKeys->Follow({X, Y});
     const char sep = Platform::TApplication::DecimalSeparator();
     etSo->SetCaption(Runtime::IntToStr(r.so));
     etSi->SetCaption(Runtime::FormatFixed82(r.si, sep));
@@ -135,7 +143,13 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     NoteOffBench(wiped);
 }
 
-void TLens::btResetClick() { Bench.AwaitingFocus = true; }
+void TLens::btResetClick()
+{
+    Bench.AwaitingFocus = true;
+    // The keys choose the new focus from the lens plane, as at the first opening.
+    if (BenchKeys)
+        BenchKeys->StartOver();
+}
 
 // The show's repaint (or a resize) took the diagram away; the lens stays.
 void TLens::SurfaceWiped()

@@ -57,6 +57,25 @@ void TBenchKeys::FocusIn()
     announced_ = ImageText();
 }
 
+void TBenchKeys::Follow(Platform::TPoint p)
+{
+    const int w = std::max(1, lens_->ClientWidth());
+    const int h = std::max(1, lens_->ClientHeight());
+    // A drag holds the mouse: its last point may lie outside the window.
+    pointer_ = {std::clamp(p.X, 0, w - 1), std::clamp(p.Y, 0, h - 1)};
+    placed_ = true;
+    if (HasFocus())
+        cursor_->ShowAt(pointer_);
+}
+
+void TBenchKeys::StartOver()
+{
+    pointer_ = NextLens();
+    placed_ = true;
+    if (HasFocus())
+        cursor_->ShowAt(pointer_);
+}
+
 void TBenchKeys::FocusOut()
 {
     cursor_->Hide();

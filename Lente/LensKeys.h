@@ -19,6 +19,12 @@ public:
     // The keyboard's pointer, in client coordinates.
     Platform::TPoint Pointer() const { return pointer_; }
 
+    // Where the keys go on from: the mouse set the focus at p (on the axis) or
+    // dragged the object tip to p.
+    void Follow(Platform::TPoint p);
+    // A new focus is to be chosen: the pointer starts at the lens plane.
+    void StartOver();
+
     bool KeyDown(const Platform::TKeyEvent& key) override;
     void FocusIn() override;
     void FocusOut() override;

@@ -80,6 +80,14 @@ public:
     virtual void SetAccessibleDescription(const std::string& text) = 0;
     // A screen reader says text now, whatever has the focus.
     virtual void Announce(const std::string& text) = 0;
+    // A window-wide key: the form's HandleShortcut(id) when it is pressed,
+    // unless the control with the focus uses that key itself (an edit box's
+    // Ctrl+C copies its text). A backend without such keys ignores it.
+    virtual void AddShortcut(const TShortcut&, int /*id*/) {}
+    // A copy of the image on the desktop's clipboard, as a picture other
+    // programs can paste; nothing is written to a file. Ignored where there
+    // is no clipboard.
+    virtual void CopyImage(const TSurfaceView&) {}
 };
 
 // The glyphs of one label's caption in its font and colour.

@@ -240,6 +240,18 @@ void TForm::HandleFirstPaint()
         TApplication::Instance().Dispatch(std::exchange(onFirstPaint_, nullptr));
 }
 
+void TForm::AddShortcut(const TShortcut& key, TNotifyEvent handler)
+{
+    shortcuts_.push_back(std::move(handler));
+    window_->AddShortcut(key, static_cast<int>(shortcuts_.size()) - 1);
+}
+
+void TForm::HandleShortcut(int id)
+{
+    if (id >= 0 && static_cast<size_t>(id) < shortcuts_.size() && shortcuts_[static_cast<size_t>(id)])
+        TApplication::Instance().Dispatch(shortcuts_[static_cast<size_t>(id)]);
+}
+
 bool TForm::HandleClose()
 {
     if (onClose_)

@@ -111,6 +111,11 @@ public:
     // Called once, when the window's first frame has been painted.
     void OnFirstPaint(std::function<void()> callback) { onFirstPaint_ = std::move(callback); }
 
+    // A window-wide key (Ctrl+C), its handler run inside the handler guard.
+    void AddShortcut(const TShortcut& key, TNotifyEvent handler);
+    // The surface, pixel for pixel, on the clipboard as an image.
+    void CopySurface() const { window_->CopyImage(view_); }
+
     void SetTabOrder(TControl& a, TControl& b);
     void SetToolTip(const std::string& text) { window_->SetToolTip(text); }
     void SetAccessibleDescription(const std::string& text) { window_->SetAccessibleDescription(text); }
@@ -127,6 +132,7 @@ public:
     void HandleShow();
     void HandleResize(TSize client);
     void HandleFirstPaint();
+    void HandleShortcut(int id);
 
 protected:
     // After a platform paint of the whole surface (a show after a hide, a
@@ -167,6 +173,7 @@ private:
     TMouseEvent onMouseDown_, onMouseUp_;
     TMouseMoveEvent onMouseMove_;
     std::function<void()> onFirstPaint_;
+    std::vector<TNotifyEvent> shortcuts_; // by id
 };
 
 } // namespace Platform

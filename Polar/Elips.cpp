@@ -47,6 +47,8 @@ TElips::TElips() : TForm(":/layouts/Elips.json")
     Button1 = Find<Platform::TButton>("Button1");
     Timer1 = Find<Platform::TTimer>("Timer1");
     SetUpAccess();
+    // The window's drawing as a picture for a worksheet.
+    AddShortcut({Platform::ssCtrl, 'C'}, [this] { CopySurface(); });
 }
 
 // A window of the kind that is not the program's own leaves the reference be.

@@ -202,6 +202,8 @@ EOF_SRC
 
 # A Wayland compositor for the Wayland test; the package's checks (lintian, man).
 test_pkgs+=(weston lintian man-db)
+# Reads the clipboard back as another program would (the windows' Ctrl+C picture).
+test_pkgs+=(xclip)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;

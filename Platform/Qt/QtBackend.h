@@ -136,6 +136,8 @@ public:
     void SetToolTip(const std::string& text) override { setToolTip(ToQt(text)); }
     void SetAccessibleDescription(const std::string& text) override { setAccessibleDescription(ToQt(text)); }
     void Announce(const std::string& text) override;
+    void AddShortcut(const TShortcut& key, int id) override;
+    void CopyImage(const TSurfaceView& image) override;
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -166,6 +168,7 @@ private:
     TForm& form_;
     QImage surface_; // over the form's pixels
     bool shownOnce_ = false;
+    bool remapping_ = false; // mapped anew to come back (Wayland)
 };
 
 // Labels and shapes: at form level a transparent widget of the control's
@@ -214,6 +217,7 @@ public:
     using QLineEdit::QLineEdit;
 
 protected:
+    bool event(QEvent* e) override;
     // Without the selection changes that entering and leaving make (see TFocusMove).
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;

@@ -446,6 +446,18 @@ void TEditWidget::focusInEvent(QFocusEvent* e)
     QLineEdit::focusInEvent(e);
 }
 
+bool TEditWidget::event(QEvent* e)
+{
+    // A box copies only what is selected in it; with nothing selected its
+    // Ctrl+C would do nothing, and the window's (its picture) takes it.
+    if (e->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent*>(e)->matches(QKeySequence::Copy) &&
+        !hasSelectedText()) {
+        e->ignore();
+        return true;
+    }
+    return QLineEdit::event(e);
+}
+
 void TEditWidget::focusOutEvent(QFocusEvent* e)
 {
     const Access::TFocusMove move;

@@ -4,12 +4,14 @@
 #include "Platform/Qt/QtBackend.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 
 #include <algorithm>
 #include <cstring>
@@ -65,6 +67,21 @@ void TWindow::Show()
             setGeometry(QRect(QPoint(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2),
                               size()));
         }
+    }
+    // An iconified window stays iconic through show() and raise(): the user
+    // asked for it, so it comes back as it was before (maximised or not).
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (isVisible() && QGuiApplication::platformName().startsWith("wayland")) {
+        // A compositor does not tell its client that it minimised it, and
+        // without an activation protocol (weston has none) a client cannot
+        // bring itself back or to the front: the window is mapped anew, as a
+        // new toplevel, which the compositor shows in front. Its surface and
+        // drawing stay; this is no show after a hide.
+        remapping_ = true;
+        hide();
+        show();
+        remapping_ = false;
     }
     show();
     if (QGuiApplication::platformName() != "offscreen") { // it has no stacking to change
@@ -179,6 +196,19 @@ void TWindow::paintEvent(QPaintEvent* e)
     // a third longer).
     constexpr int StripRows = 64;
     QPainter painter(this);
+    if (devicePixelRatioF() != 1) {
+        // Scaled (QT_SCALE_FACTOR, a desktop's screen scale): every paint maps
+        // the whole surface onto the window with one and the same transform,
+        // clipped to the region, so that each screen pixel always shows the
+        // same surface pixel (nearest, no smoothing). Pieces scaled one by
+        // one round their edges each their own way: rows left unpainted
+        // (stray lines) and captions one pixel off the drawing around them.
+        painter.setClipRegion(e->region());
+        painter.drawImage(QRectF(0, 0, surface_.width(), surface_.height()), surface_);
+        KeepShownUnderChildren(e->region());
+        form_.HandleFirstPaint();
+        return;
+    }
     const auto copy = [&](const QRect& r) {
         for (int top = r.top(); top <= r.bottom(); top += StripRows) {
             const QRect strip(r.left(), top, r.width(), std::min(StripRows, r.bottom() + 1 - top));
@@ -214,7 +244,7 @@ void TWindow::resizeEvent(QResizeEvent*) { form_.HandleResize({width(), height()
 void TWindow::showEvent(QShowEvent* e)
 {
     // A show after a hide (not a restore from the window manager) repaints.
-    if (!e->spontaneous())
+    if (!e->spontaneous() && !remapping_)
         form_.HandleShow();
 }
 
@@ -257,6 +287,28 @@ void TWindow::mouseMoveEvent(QMouseEvent* e)
 }
 
 void TWindow::Announce(const std::string& text) { Access::Announce(this, ToQt(text)); }
+
+void TWindow::AddShortcut(const TShortcut& key, int id)
+{
+    Qt::KeyboardModifiers mods;
+    if (key.Modifiers & ssCtrl)
+        mods |= Qt::ControlModifier;
+    if (key.Modifiers & ssAlt)
+        mods |= Qt::AltModifier;
+    if (key.Modifiers & ssShift)
+        mods |= Qt::ShiftModifier;
+    auto* shortcut =
+        new QShortcut(QKeySequence(QKeyCombination(mods, Qt::Key(Qt::Key_A + (key.Letter - 'A')))), this);
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this, id] { form_.HandleShortcut(id); });
+}
+
+void TWindow::CopyImage(const TSurfaceView& image)
+{
+    // A copy: the clipboard keeps it while the surface goes on changing.
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        clipboard->setImage(Wrap(image).copy());
+}
 
 void TWindow::SetTabOrder(IControlPeer& a, IControlPeer& b)
 {

@@ -6,7 +6,7 @@
 # the lens window and the ellipsometer each to one state, ends the program by
 # one way and checks that it exits with status 0 within 3 s, leaving no window.
 #   ending_test.sh PATH_TO_OPTICA [CASE...]
-# (a CASE is "LENS_STATE ELIPS_STATE WAY" or a busy case: animating, dragging, error_dismissed)
+# (a CASE is "LENS_STATE ELIPS_STATE WAY" or a busy case: animating, dragging, error_dismissed, restored)
 #
 # States of one experiment window:
 #   never     not opened
@@ -29,7 +29,9 @@
 # least once. All 75 pairs and ways would take three times as long, in both build
 # trees, for no other path. Three more cases are busy states: the ellipsometer animating, a lens drag
 # in progress (button held over the bench) when the window manager closes the
-# launcher, and an error box that was shown and dismissed.
+# launcher, and an error box that was shown and dismissed. One more, restored: both
+# windows minimised and shown again from the launcher, by the picture and by the
+# key, then used and the program ended.
 #
 # Not a case: an error box that is open. It is application-modal, so the launcher
 # takes no input while it is shown (clicks, keys and the window manager's close are
@@ -249,6 +251,65 @@ error_dismissed() {
   check_ended
 }
 
+# Both windows minimised, then each shown from the launcher (lens by its picture,
+# ellipsometer by Alt+E; again minimised, then lens by Alt+L and ellipsometer by its
+# picture): each must come back mapped, in front, and take input.
+restored() {
+  local way
+  start_program
+  set_up minimised minimised
+  for way in picture key; do
+    [ $way = picture ] || { xsync windowminimize --sync "$lens"; xsync windowminimize --sync "$elips"; }
+    minimised "$lens" && minimised "$elips" || fail "the windows are not minimised ($way)"
+    to_front "$ppl"
+    if [ $way = picture ]; then
+      xdotool mousemove --window "$ppl" 80 56 click 1
+      restored_check lens "$lens" "$lens_title" "the lens picture"
+      to_front "$ppl"
+      xsync windowfocus --sync "$ppl"
+      xdotool key alt+e
+      restored_check ellipsometer "$elips" "$elips_title" "Alt+E"
+    else
+      xsync windowfocus --sync "$ppl"
+      xdotool key alt+l
+      restored_check lens "$lens" "$lens_title" "Alt+L"
+      to_front "$ppl"
+      xdotool mousemove --window "$ppl" 208 56 click 1
+      restored_check ellipsometer "$elips" "$elips_title" "the ellipsometer picture"
+    fi
+  done
+  # Used: a drag on the bench draws, "Solo Polarizador" animates.
+  to_front "$lens"
+  shot "$lens" before
+  xdotool mousemove --window "$lens" 560 120 click 1 mousemove --window "$lens" 150 60 mousedown 1
+  xdotool mousemove --window "$lens" 170 50 sleep 0.2 mouseup 1
+  sleep 0.2
+  shot "$lens" after
+  differ before after || fail "the restored lens window draws nothing on a drag"
+  to_front "$elips"
+  xdotool mousemove --window "$elips" 248 116 click 1
+  sleep 0.2
+  shot "$elips" tick1
+  sleep 0.3
+  shot "$elips" tick2
+  differ tick1 tick2 || fail "the restored ellipsometer does not animate"
+  to_front "$ppl"
+  end_by fin
+  check_ended
+}
+
+# restored_check NAME ID TITLE HOW: the window came back (mapped, not hidden, in front of the launcher).
+restored_check() {
+  for _ in $(seq 30); do
+    ! minimised "$2" && xwininfo -id "$2" | grep -q 'IsViewable' && break
+    sleep 0.1
+  done
+  ! minimised "$2" || fail "$4 left the $1 window minimised"
+  xwininfo -id "$2" | grep -q 'IsViewable' || fail "$4 did not map the $1 window"
+  visible "$3" || fail "$4 did not show the $1 window"
+  above "$2" "$ppl" || fail "$4 did not bring the $1 window in front of the launcher"
+}
+
 start_x
 
 if [ $# -gt 0 ]; then
@@ -266,7 +327,7 @@ for l in "${states[@]}"; do
     i=$((i + 1))
   done
 done
-for c in animating dragging error_dismissed; do
+for c in animating dragging error_dismissed restored; do
   run_case $c
 done
 

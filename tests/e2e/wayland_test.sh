@@ -4,7 +4,8 @@
 # The program as a native Wayland client on weston (its X11 backend, in a private
 # Xvfb, so that xdotool's input reaches it), against the same steps on X11: the
 # launcher, a drag on the lens bench, "Solo Retardador" on the ellipsometer and
-# "Fin". Its error output must be empty (the protocol trace aside), the three
+# "Fin"; on Wayland each experiment window is also minimised and shown again from
+# the launcher, by its picture and by its key, before it is used. Its error output must be empty (the protocol trace aside), the three
 # titles whole, the client areas the X11 ones pixel for pixel, the readouts the
 # same, and the exit status 0.
 #   wayland_test.sh PATH_TO_OPTICA [DIR_FOR_SCREENSHOTS]
@@ -196,6 +197,31 @@ open_window() {
   [ $i = 1 ] || [ -z "$at" ] || note "the $1 opened on try $i" >&2
   found "$1" "$at"
 }
+# minimise NAME REF PART X Y W: a click on the minimise button of Qt's title bar (63
+# pixels left of the right edge of the client area at X,Y, W wide, and 18 above it);
+# the window must leave the screen.
+minimise() {
+  click "$4" "$5" $(($6 - 63)) -18
+  away
+  ! seek "$2" "$3" 5 >/dev/null || fail "Wayland: the $1 did not minimise"
+}
+# bring_back NAME REF PART picture X Y | key KEY: the launcher's picture at X,Y, or
+# KEY with the launcher focused by a click on its face, shows the minimised window
+# again; it is located anew (the compositor places it). Two tries, as in open_window.
+bring_back() {
+  local at="" i
+  for i in 1 2; do
+    if [ "$4" = picture ]; then
+      click "$px" "$py" "$5" "$6" >&2
+    else
+      click "$px" "$py" 300 150 >&2
+      xdotool key "$5" >&2
+    fi
+    away >&2
+    at=$(seek "$2" "$3" 15) && break
+  done
+  found "$1, minimised and shown again by the launcher's $4" "$at"
+}
 # Weston draws its pointer on its output: parked at the output's last pixel, which
 # no window covers (weston places a window wholly inside the output), only the
 # tip of the arrow shows.
@@ -212,6 +238,12 @@ read -r px py < <(locate launcher "$shots/x11-ppl.png" $ppl_part)
 note "launcher at $px,$py on weston"
 read -r lx ly < <(open_window "lens window" "$shots/x11-lens-fresh.png" "$lens_part" 80 56 alt+l)
 note "lens window at $lx,$ly"
+# Minimised, then shown again by the picture; minimised, then shown again by Alt+L.
+minimise "lens window" "$shots/x11-lens-fresh.png" "$lens_part" "$lx" "$ly" 787
+read -r lx ly < <(bring_back "lens window" "$shots/x11-lens-fresh.png" "$lens_part" picture 80 56)
+minimise "lens window" "$shots/x11-lens-fresh.png" "$lens_part" "$lx" "$ly" 787
+read -r lx ly < <(bring_back "lens window" "$shots/x11-lens-fresh.png" "$lens_part" key alt+l)
+note "lens window minimised and shown again twice, now at $lx,$ly"
 xdotool $(drag_path "$lx" "$ly")
 away
 screen "$x_work/screen.png"
@@ -220,6 +252,11 @@ click "$lx" "$ly" 648 268
 away
 read -r ex ey < <(open_window ellipsometer "$shots/x11-elips-fresh.png" "$elips_part" 208 56 alt+e)
 note "ellipsometer at $ex,$ey"
+minimise ellipsometer "$shots/x11-elips-fresh.png" "$elips_part" "$ex" "$ey" 658
+read -r ex ey < <(bring_back ellipsometer "$shots/x11-elips-fresh.png" "$elips_part" key alt+e)
+minimise ellipsometer "$shots/x11-elips-fresh.png" "$elips_part" "$ex" "$ey" 658
+read -r ex ey < <(bring_back ellipsometer "$shots/x11-elips-fresh.png" "$elips_part" picture 208 56)
+note "ellipsometer minimised and shown again twice, now at $ex,$ey"
 elips_run "$ex" "$ey"
 away
 screen "$x_work/screen.png"

@@ -13,6 +13,10 @@
 #include "tests/widget/WidgetTest.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWindow>
 
@@ -161,7 +165,9 @@ TEST_F(LensKeys, DivergingAndZeroFocus)
     WidgetTest::Qt<QPushButton>(keys->btReset)->click();
     WidgetTest::Qt<QPushButton>(mouse->btReset)->click();
     ExpectSame(); // nothing redrawn
-    Both(Qt::Key_Left, Qt::ShiftModifier, 6);
+    // The new focus is chosen from the lens plane, not from the object's tip.
+    EXPECT_EQ(ToQPoint(keys->BenchKeys->Pointer()), QPoint(402, 83));
+    Both(Qt::Key_Left, Qt::ShiftModifier, 16);
     Both(Qt::Key_Left, {}, 3);
     Both(Qt::Key_Return);
     EXPECT_EQ(Text(keys->btFoco), "Dist. Focal =-163");
@@ -179,6 +185,42 @@ TEST_F(LensKeys, DraggingThroughTheFocusSwitchesToAVirtualImage)
     ExpectReadouts("Dist. Focal =50", "30", "  -75.00", "20", "   50.00");
 }
 
+// Where the keys go on from after the mouse: the focus it pressed, the tip it
+// dragged (inside the window), still the tip after a reopening; a reset
+// starts again from the lens plane.
+TEST_F(LensKeys, TheKeysGoOnWhereTheMouseLeftTheBench)
+{
+    QWindow* win = WidgetTest::Qt(keys.get())->windowHandle();
+    const auto pointer = [this] { return ToQPoint(keys->BenchKeys->Pointer()); };
+    QTest::mousePress(win, Qt::LeftButton, {}, QPoint(502, PressY));
+    WidgetTest::Settle();
+    EXPECT_EQ(pointer(), QPoint(502, 83));
+    QTest::mouseMove(win, QPoint(-40, 43));
+    WidgetTest::Settle();
+    EXPECT_EQ(pointer(), QPoint(0, 43));
+    QTest::mouseMove(win, QPoint(202, 43));
+    QTest::mouseRelease(win, Qt::LeftButton, {}, QPoint(202, 43));
+    WidgetTest::Settle();
+    EXPECT_EQ(pointer(), QPoint(202, 43));
+
+    WidgetTest::Qt(keys.get())->hide();
+    keys->Show();
+    WidgetTest::Settle();
+    // Offscreen, a window shown again stays the focus window but not the
+    // active one: another window first.
+    Activate(mouse.get());
+    Activate(keys.get());
+    for (int i = 0; i < 3 && !WidgetTest::Qt(keys->BenchKeys)->hasFocus(); ++i)
+        Key(keys.get(), Qt::Key_Tab);
+    ASSERT_TRUE(WidgetTest::Qt(keys->BenchKeys)->hasFocus());
+    EXPECT_EQ(pointer(), QPoint(202, 43));
+    Key(keys.get(), Qt::Key_Right);
+    ExpectReadouts("Dist. Focal =100", "199", "  201.01", "40", "  -40.40");
+
+    WidgetTest::Qt<QPushButton>(keys->btReset)->click();
+    EXPECT_EQ(pointer(), QPoint(402, 83));
+}
+
 TEST_F(LensKeys, KeysTheBenchDoesNotTakeKeepTheirMeaning)
 {
     Key(keys.get(), Qt::Key_Right, Qt::ShiftModifier, 3);
@@ -190,10 +232,11 @@ TEST_F(LensKeys, KeysTheBenchDoesNotTakeKeepTheirMeaning)
     Key(keys.get(), Qt::Key_X);
     EXPECT_EQ(ToQPoint(keys->BenchKeys->Pointer()), at);
     EXPECT_TRUE(SurfaceImage(*keys) == before);
-    // While the focus is being chosen, up and down move nothing: only x counts.
+    // While the focus is being chosen (from the lens plane after a reset), up
+    // and down move nothing: only x counts.
     WidgetTest::Qt<QPushButton>(keys->btReset)->click();
     Key(keys.get(), Qt::Key_Up, {}, 3);
-    EXPECT_EQ(ToQPoint(keys->BenchKeys->Pointer()), QPoint(at.x(), 83));
+    EXPECT_EQ(ToQPoint(keys->BenchKeys->Pointer()), QPoint(402, 83));
     // Tab goes on round the window, and Alt+R is still "&Regresa".
     Key(keys.get(), Qt::Key_Tab);
     EXPECT_TRUE(WidgetTest::Qt(keys->Button1)->hasFocus());
@@ -327,6 +370,51 @@ TEST_F(Program, TheLauncherOpensBothExperimentsFromTheKeyboard)
         Key(Ppl, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), WidgetTest::Qt(Ppl->Button1));
     }
+}
+
+// Ctrl+C puts each experiment window's surface on the clipboard, pixel for
+// pixel; in an edit box with a selection it keeps copying the box's text.
+TEST_F(Program, CtrlCCopiesTheWindowsDrawingAsAnImage)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    Lens->Show();
+    Elips->Show();
+    WidgetTest::Settle();
+    QWindow* bench = WidgetTest::Qt(Lens)->windowHandle();
+    QTest::mousePress(bench, Qt::LeftButton, {}, QPoint(502, PressY));
+    QTest::mouseMove(bench, QPoint(202, 43));
+    QTest::mouseRelease(bench, Qt::LeftButton, {}, QPoint(202, 43));
+    WidgetTest::Qt<QPushButton>(Elips->btPolRet)->click();
+    for (int i = 0; i < 40; ++i)
+        Elips->Timer1Timer();
+    WidgetTest::Settle();
+    for (Platform::TForm* form :
+         {static_cast<Platform::TForm*>(Lens), static_cast<Platform::TForm*>(Elips)}) {
+        SCOPED_TRACE(form->Name());
+        clipboard->clear();
+        Activate(form);
+        // Not from an edit box: the first control Tab reaches is a button in both windows.
+        WidgetTest::Qt(form == Lens ? static_cast<Platform::TControl*>(Lens->Button1)
+                                    : static_cast<Platform::TControl*>(Elips->btPolar))
+            ->setFocus(Qt::TabFocusReason);
+        Key(form, Qt::Key_C, Qt::ControlModifier);
+        const QImage copied = clipboard->image();
+        ASSERT_FALSE(copied.isNull());
+        EXPECT_TRUE(copied.convertToFormat(QImage::Format_RGB32) == SurfaceImage(*form));
+        EXPECT_EQ(copied.size(), QSize(form->ClientWidth(), form->ClientHeight()));
+    }
+    clipboard->clear();
+    QLineEdit* ex = WidgetTest::Qt<QLineEdit>(Elips->edEx);
+    ex->setFocus(Qt::TabFocusReason);
+    ex->setText("0.5");
+    ex->selectAll();
+    Key(Elips, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), "0.5");
+    EXPECT_TRUE(clipboard->image().isNull());
+    // With nothing selected the box has nothing to copy: the picture.
+    ex->deselect();
+    Key(Elips, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(clipboard->image().convertToFormat(QImage::Format_RGB32) == SurfaceImage(*Elips));
 }
 
 TEST_F(Program, EveryControlHasANameAndTheKindsTheirRoles)

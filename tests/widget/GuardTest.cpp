@@ -87,6 +87,7 @@ public:
         Build();
         Find<TButton>("Button1")->OnClick([] { trap.At("second-click"); });
         area = Add<TArea>(*this);
+        AddShortcut({Platform::ssCtrl, 'C'}, [] { trap.At("shortcut"); });
         unbound = Add<TTimer>(*this, "Unbound");
         unbound->SetInterval(1);
         unbound->OnTimer = [] { trap.At("unbound-timer"); };
@@ -159,6 +160,13 @@ TEST(Guard, AnErrorInEveryKindOfCallbackIsReportedOnceAndTheProgramGoesOn)
          }},
         {"focus-in", [](TGuarded& f) { WidgetTest::Qt(f.area)->setFocus(Qt::TabFocusReason); }},
         {"key", [](TGuarded& f) { QTest::keyClick(WidgetTest::Qt(f.area), Qt::Key_Left); }},
+        {"shortcut",
+         [](TGuarded& f) {
+             qt_handleKeyEvent(WidgetTest::Qt(f)->windowHandle(), QEvent::KeyPress, Qt::Key_C,
+                               Qt::ControlModifier);
+             qt_handleKeyEvent(WidgetTest::Qt(f)->windowHandle(), QEvent::KeyRelease, Qt::Key_C,
+                               Qt::ControlModifier);
+         }},
         {"focus-out",
          [](TGuarded& f) { WidgetTest::Qt<QPushButton>(f.Find<TButton>("Button1"))->setFocus(); }},
         {"resized",
