@@ -92,8 +92,8 @@ TImageResult TLensBench::ImageOf(int32_t X, int32_t Y)
 std::array<TPoint, 9> TLensBench::RayFan() const
 {
     std::array<TPoint, 9> points;
-    for (int i = 0; i < 9; ++i)
-        points[i] = {LensX, Add(AxisY, 10 * (4 - i))};
+    for (std::size_t i = 0; i < 9; ++i)
+        points[i] = {LensX, Add(AxisY, 10 * (4 - static_cast<int64_t>(i)))};
     return points;
 }
 
@@ -102,7 +102,7 @@ std::array<TSegment, 4> TLensBench::FocusMarks() const
     const int64_t f = FocalDist;
     const int32_t xs[4] = {FocusX, Add(LensX, -f), Add(LensX, -2 * f), Add(LensX, 2 * f)};
     std::array<TSegment, 4> ticks;
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         ticks[i] = {{xs[i], Add(AxisY, -5)}, {xs[i], Add(AxisY, 5)}};
     return ticks;
 }

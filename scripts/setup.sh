@@ -4,8 +4,10 @@
 # Installs the Debian packages optica needs that are missing, and nothing else.
 #   scripts/setup.sh run    what building and running the program needs
 #   scripts/setup.sh test   that, plus what the tests, fuzzing and packaging need,
-#                           and the arm64 sysroot
+#                           the arm64 sysroot and MPFR for wasm
 #   scripts/setup.sh sysroot  the arm64 sysroot only (no root needed)
+#   scripts/setup.sh wasm     MPFR for WebAssembly only (no root needed;
+#                             emscripten must be installed)
 # The sysroot is a folder of Debian's arm64 packages, unpacked, never installed:
 # OPTICA_SYSROOT, by default ~/.cache/optica/sysroot-arm64 (cmake/aarch64.cmake
 # looks there too).
@@ -130,6 +132,74 @@ EOF_CONF
   echo "$wanted_list" >"$dir/made"
   echo "optica: arm64 sysroot ready: $(du -sh "$root" | cut -f1) in $root"
 }
+# The WebAssembly build: Debian's Emscripten (offline, with its own prebuilt
+# system libraries; it brings node, which runs the wasm tests).
+test_pkgs+=(emscripten)
+
+# wasm DIR: MPFR built for wasm32 with Debian's Emscripten from Debian's own
+# source packages, over the mini-gmp of Debian's GMP source (MPFR's
+# --with-mini-gmp: the same correctly rounded digits, and no GMP to build,
+# which took longer than MPFR itself), installed into DIR/prefix
+# (OPTICA_WASM_LIBS; what cmake/wasm.cmake looks for). apt works on a private
+# state folder (DIR/apt) that knows only bookworm's sources; the library is
+# remade only when the source versions, the compiler or this recipe change.
+wasm_recipe=mini-gmp-1
+wasm_libs() {
+  local dir=$1 apt=$1/apt src=$1/src prefix=$1/prefix
+  mkdir -p "$apt/lists/partial" "$apt/archives/partial" "$apt/sources" "$src"
+  exec 8>"$dir/lock"
+  flock 8
+  : >>"$apt/status"
+  cat >"$apt/sources/bookworm.sources" <<EOF_SRC
+Types: deb-src
+URIs: http://deb.debian.org/debian
+Suites: bookworm
+Components: main
+Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
+EOF_SRC
+  local opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt/sources"
+              -o Dir::State::Lists="$apt/lists" -o Dir::State::status="$apt/status"
+              -o Dir::Cache="$apt" -o Dir::Cache::archives="$apt/archives"
+              -o APT::Sandbox::User=root -o Debug::NoLocking=true -qq)
+  if [ -z "$(find "$apt/lists" -maxdepth 1 -name '*Sources*' -mmin -1440 2>/dev/null)" ]; then
+    apt-get "${opts[@]}" update
+  fi
+  # The newest source version of each, as apt-get source would take it.
+  local gmp_v mpfr_v emcc_v key
+  gmp_v=$(apt-cache "${opts[@]}" showsrc gmp | sed -n 's/^Version: //p' | sort -V | tail -1)
+  mpfr_v=$(apt-cache "${opts[@]}" showsrc mpfr4 | sed -n 's/^Version: //p' | sort -V | tail -1)
+  emcc_v=$(dpkg-query -W -f='${Version}' emscripten)
+  key="recipe=$wasm_recipe gmp=$gmp_v mpfr=$mpfr_v emscripten=$emcc_v"
+  if [ -f "$dir/made" ] && [ "$(cat "$dir/made")" = "$key" ] && [ -f "$prefix/lib/libmpfr.a" ]; then
+    return 0
+  fi
+  echo "optica: building MPFR $mpfr_v over the mini-gmp of GMP $gmp_v for wasm in $prefix"
+  # Emscripten's JavaScript tools need Debian's node modules (acorn), which a
+  # node from elsewhere does not look for.
+  export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+  local start=$SECONDS
+  rm -rf "$src" "$prefix" "$dir/made"
+  mkdir -p "$src" "$prefix"
+  (cd "$src" && apt-get "${opts[@]}" --download-only source "gmp=$gmp_v" "mpfr4=$mpfr_v" &&
+     dpkg-source --no-check -x gmp_*.dsc gmp && dpkg-source --no-check -x mpfr4_*.dsc mpfr) >/dev/null
+  # Static, plain C; mini-gmp is compiled into libmpfr.a.
+  mkdir -p "$src/mpfr/build"
+  (cd "$src/mpfr/build" &&
+     CFLAGS=-O2 emconfigure ../configure --host=none --build=x86_64-pc-linux-gnu \
+       --enable-static --disable-shared --with-mini-gmp="$src/gmp/mini-gmp" --prefix="$prefix" \
+       >../../mpfr-configure.log 2>&1 &&
+     emmake make -j2 >../../mpfr-make.log 2>&1 && emmake make install >>../../mpfr-make.log 2>&1) ||
+    { echo "optica: MPFR for wasm failed; see $src/mpfr-*.log" >&2; return 1; }
+  # What a program must say before mpfr.h over mini-gmp (MPFR's doc/mini-gmp),
+  # said in the header itself.
+  { printf '/* optica: this MPFR is built over mini-gmp (--with-mini-gmp). */\n'
+    printf '#define MPFR_USE_MINI_GMP 1\n#include <mini-gmp.h>\ntypedef long int gmp_randstate_t[1];\n'
+    cat "$prefix/include/mpfr.h"; } >"$prefix/include/mpfr.h.new"
+  mv "$prefix/include/mpfr.h.new" "$prefix/include/mpfr.h"
+  echo "$key" >"$dir/made"
+  echo "optica: MPFR for wasm ready in $prefix ($((SECONDS - start)) s)"
+}
+
 # A Wayland compositor for the Wayland test; the package's checks (lintian, man).
 test_pkgs+=(weston lintian man-db)
 
@@ -137,7 +207,8 @@ case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;
   test) wanted=("${run_pkgs[@]}" "${test_pkgs[@]}") ;;
   sysroot) sysroot "${OPTICA_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/sysroot-arm64}"; exit 0 ;;
-  *) echo "usage: $0 run|test|sysroot" >&2; exit 2 ;;
+  wasm) wasm_libs "${OPTICA_WASM_LIBS:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/wasm-libs}"; exit 0 ;;
+  *) echo "usage: $0 run|test|sysroot|wasm" >&2; exit 2 ;;
 esac
 
 missing=()
@@ -160,4 +231,5 @@ fi
 
 if [ "${1:-run}" = test ]; then
   sysroot "${OPTICA_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/sysroot-arm64}"
+  wasm_libs "${OPTICA_WASM_LIBS:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/wasm-libs}"
 fi

@@ -3,10 +3,12 @@
 # SPDX-FileCopyrightText: 2026 The optica developers
 # Sets up, builds and runs every test: the normal build first; then the arm64
 # build (cross-built against the sysroot, its programs run under qemu-aarch64,
-# compared with the normal build's); then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the unit and widget
-# tests with the extended arithmetic done in software, checked bit for bit
-# against the x87 and, on screen, against the normal build.
+# compared with the normal build's); then the WebAssembly build of the numeric
+# libraries (Emscripten, its tests run under node, compared with the normal
+# build's); then the whole suite again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the unit and widget tests with the extended
+# arithmetic and the fault flags done in software, as on WebAssembly, checked
+# bit for bit against the x87 and, on screen, against the normal build.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/setup.sh" test
@@ -21,6 +23,10 @@ base_manifest=$("$top/scripts/base-tree.sh" "$top/build-base")
   -DOPTICA_HOST_TREE="$top/build" -DOPTICA_WERROR=ON
 (cd "$top/build-arm64" && ctest --output-on-failure -j2)
 
+"$top/scripts/build.sh" "$top/build-wasm" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/wasm.cmake" \
+  -DOPTICA_HOST_TREE="$top/build" -DOPTICA_WERROR=ON
+(cd "$top/build-wasm" && ctest --output-on-failure -j2)
+
 "$top/scripts/build.sh" "$top/build-asan" -DOPTICA_SANITIZE=ON -DOPTICA_WERROR=ON
 # LeakSanitizer suppressions name system libraries only (tests/lsan.supp);
 # UBSan stops with a stack at the first report.
@@ -30,7 +36,8 @@ export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 # The tests of the program's own code; the packaging, browser and desktop
 # tests and the fuzz runs do not depend on how the arithmetic is done.
-"$top/scripts/build.sh" "$top/build-soft" -DOPTICA_SOFT_EXTENDED=ON -DOPTICA_WERROR=ON \
-  -DOPTICA_IDENTITY_REFERENCE="$top/build/tests/widget/identity_manifest"
+"$top/scripts/build.sh" "$top/build-soft" -DOPTICA_SOFT_EXTENDED=ON -DOPTICA_SOFT_FLAGS=ON -DOPTICA_WERROR=ON \
+  -DOPTICA_IDENTITY_REFERENCE="$top/build/tests/widget/identity_manifest" \
+  -DOPTICA_CORE_REFERENCE="$top/build/tests/unit/core_identity"
 (cd "$top/build-soft" &&
   ctest --output-on-failure -j2 -E '^(format|fuzz_.*|e2e_.*|desktop_entry_valid|metainfo_valid)$')

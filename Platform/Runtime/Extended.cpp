@@ -2,6 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Runtime/Extended.h"
 
+#include "Platform/Runtime/FloatError.h"
+
 #include <cfenv>
 #include <cmath>
 #include <cstdio>
@@ -18,10 +20,33 @@ namespace Runtime {
 
 #if OPTICA_EXTENDED_SOFTWARE
 
-static_assert(GMP_NUMB_BITS == 64 && sizeof(mp_limb_t) == sizeof(uint64_t),
-              "the software extended type keeps its significand in one 64-bit limb");
-
 namespace {
+
+// The 64-bit significand is one limb of a full GMP on a 64-bit limb, two of
+// mini-gmp's (its limb is an unsigned long, 32 bits on wasm32).
+constexpr int LimbBits = static_cast<int>(sizeof(mp_limb_t) * 8);
+constexpr int Limbs = 64 / LimbBits;
+static_assert(LimbBits * Limbs == 64, "the significand must fill whole limbs");
+
+struct TLimbs {
+    mp_limb_t limb[Limbs];
+};
+
+TLimbs ToLimbs(uint64_t significand)
+{
+    TLimbs l;
+    for (int i = 0; i < Limbs; ++i)
+        l.limb[i] = static_cast<mp_limb_t>(significand >> (i * LimbBits));
+    return l;
+}
+
+uint64_t FromLimbs(const TLimbs& l)
+{
+    uint64_t s = 0;
+    for (int i = Limbs; i-- > 0;)
+        s = (LimbBits == 64 ? 0 : s << (LimbBits % 64)) | static_cast<uint64_t>(l.limb[i]);
+    return s;
+}
 
 constexpr mpfr_prec_t Precision = 64;
 // 2^-16445, the smallest x87 subnormal, is 0.1 * 2^-16444 for MPFR; the
@@ -47,28 +72,28 @@ void Ready()
 struct TIn {
     explicit TIn(const Extended& v)
     {
-        limb = v.Significand();
-        mpfr_custom_init_set(m, v.Kind(), v.Exponent(), Precision, &limb);
+        limbs = ToLimbs(v.Significand());
+        mpfr_custom_init_set(m, v.Kind(), v.Exponent(), Precision, limbs.limb);
     }
-    mp_limb_t limb;
+    TLimbs limbs;
     mpfr_t m;
 };
 
 struct TOut {
     TOut()
     {
-        limb = 0;
-        mpfr_custom_init_set(m, MPFR_ZERO_KIND, 0, Precision, &limb);
+        limbs = ToLimbs(0);
+        mpfr_custom_init_set(m, MPFR_ZERO_KIND, 0, Precision, limbs.limb);
     }
-    mp_limb_t limb;
+    TLimbs limbs;
     mpfr_t m;
 };
 
-Extended Pack(const mpfr_t m, mp_limb_t limb)
+Extended Pack(const mpfr_t m, const TLimbs& limbs)
 {
     const int kind = mpfr_custom_get_kind(m);
     if (kind == MPFR_REGULAR_KIND || kind == -MPFR_REGULAR_KIND)
-        return Extended::FromParts(kind, static_cast<int32_t>(mpfr_custom_get_exp(m)), limb);
+        return Extended::FromParts(kind, static_cast<int32_t>(mpfr_custom_get_exp(m)), FromLimbs(limbs));
     return Extended::FromParts(kind, 0, 0);
 }
 
@@ -84,12 +109,12 @@ Extended Rounded(bool operandNaN, F&& op)
     int t = op(r.m);
     t = mpfr_subnormalize(r.m, t, MPFR_RNDN);
     if (mpfr_overflow_p())
-        Flags |= FE_OVERFLOW;
+        Flags |= FaultOverflow;
     if (mpfr_divby0_p())
-        Flags |= FE_DIVBYZERO;
+        Flags |= FaultZeroDivide;
     if (mpfr_nan_p(r.m) && !operandNaN)
-        Flags |= FE_INVALID;
-    return Pack(r.m, r.limb);
+        Flags |= FaultInvalid;
+    return Pack(r.m, r.limbs);
 }
 
 template <class F>
@@ -109,7 +134,7 @@ Extended Binary(const Extended& a, const Extended& b, F&& f)
 bool Ordered(const Extended& a, const Extended& b)
 {
     if (IsNaN(a) || IsNaN(b)) {
-        Flags |= FE_INVALID;
+        Flags |= FaultInvalid;
         return false;
     }
     return true;
@@ -127,7 +152,7 @@ Extended::operator double() const
     const TIn x(*this);
     const double d = mpfr_get_d(x.m, MPFR_RNDN);
     if (std::isinf(d) && !IsInf(*this))
-        Flags |= FE_OVERFLOW;
+        Flags |= FaultOverflow;
     return d;
 }
 

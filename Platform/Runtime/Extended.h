@@ -62,8 +62,9 @@ private:
         : significand_(significand), exponent_(exponent), kind_(static_cast<int8_t>(kind))
     {
     }
-    template <class T>
-    static constexpr uint64_t Magnitude(T v)
+    // Not a template: clang 14 cannot evaluate a member template defined
+    // below the constructor that calls it in a constant expression.
+    static constexpr uint64_t Magnitude(long long v)
     {
         return v < 0 ? uint64_t(0) - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
     }
@@ -74,7 +75,8 @@ private:
     }
     static constexpr Extended FromDouble(double v)
     {
-        const uint64_t bits = std::bit_cast<uint64_t>(v);
+        // The builtin: libc++ 13 (Emscripten 3.1) has no std::bit_cast.
+        const uint64_t bits = __builtin_bit_cast(uint64_t, v);
         const bool negative = bits >> 63;
         const int biased = static_cast<int>((bits >> 52) & 0x7FF);
         const uint64_t fraction = bits & ((uint64_t(1) << 52) - 1);
@@ -195,8 +197,8 @@ TX87Bits ToX87Bits(const Extended& v);
 // the x87 produces and are read as NaN.
 Extended FromX87Bits(TX87Bits bits);
 
-// The faults of the software arithmetic (FE_OVERFLOW, FE_DIVBYZERO,
-// FE_INVALID), which FloatError.cpp merges with the hardware flags; always 0
+// The faults of the software arithmetic (FaultOverflow, FaultZeroDivide,
+// FaultInvalid of FloatError.h), which FloatError.cpp merges with the hardware flags; always 0
 // on the hardware path.
 int ExtendedFlags();
 void ClearExtendedFlags();

@@ -49,13 +49,23 @@ public:
     EOverflow() : EMathError("Floating point overflow") {}
 };
 
-// Faults are detected through the floating-point status flags (x87 and SSE, or
-// those of the software extended type):
-// clear them, compute, then raise the first fault found. Underflow and inexact
-// results are never faults.
+// The faults a computation can raise, as FloatFlags() reports them.
+inline constexpr int FaultOverflow = 1;
+inline constexpr int FaultZeroDivide = 2;
+inline constexpr int FaultInvalid = 4;
+
+// Faults are detected through floating-point status flags: the processor's
+// (x87 and SSE) where it has them and the build does not ask for software ones
+// (Target.h), and those set in software by the software extended type and by
+// the double functions (DoubleMath.h). Clear them, compute, then raise the
+// first fault found. Underflow and inexact results are never faults.
 void ClearFloatFlags();
-// FE_OVERFLOW, FE_DIVBYZERO and FE_INVALID as raised since the last clear.
+// FaultOverflow, FaultZeroDivide and FaultInvalid as raised since the last clear.
 int FloatFlags();
+// Sets faults found in software; they count until the next clear.
+void SetSoftwareFlags(int faults);
+// Whether the processor's flags are read (false: only the software ones).
+bool HardwareFloatFlags();
 // Throws EOverflow, EZeroDivide or EInvalidOp when the matching flag is set
 // since the last ClearFloatFlags(), and clears the flags. The flags do not keep
 // their order; overflow and division by zero are what usually comes first

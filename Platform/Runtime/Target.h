@@ -24,6 +24,21 @@
 #define OPTICA_EXTENDED_SOFTWARE 0
 #endif
 
+// Where the processor keeps no floating-point status flags (WebAssembly:
+// fetestexcept always answers 0) every fault is detected in software: by the
+// software extended type and by the double functions of DoubleMath.h, which
+// is all the arithmetic a checked computation does. OPTICA_SOFT_FLAGS=1 asks
+// for that on a processor with flags too; the x87 type raises only hardware
+// flags, so the software flags need the software extended type.
+#if defined(__wasm__) || (defined(OPTICA_SOFT_FLAGS) && OPTICA_SOFT_FLAGS)
+#define OPTICA_FLAGS_SOFTWARE 1
+#else
+#define OPTICA_FLAGS_SOFTWARE 0
+#endif
+#if OPTICA_FLAGS_SOFTWARE && !OPTICA_EXTENDED_SOFTWARE
+#error "the software fault flags need the software extended type (OPTICA_SOFT_EXTENDED=1)"
+#endif
+
 // 128-bit integers hold exact products of 64-bit coordinates (the line walker)
 // and the hundredths of a readout.
 #ifndef __SIZEOF_INT128__

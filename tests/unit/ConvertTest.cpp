@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Runtime/Convert.h"
+#include "Platform/Runtime/DoubleMath.h"
 #include "Platform/Runtime/FloatError.h"
 
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <string>
 
 using namespace Runtime;
@@ -172,7 +175,7 @@ TEST(RoundEven, TiesGoToEvenAndFaultsAreInvalid)
                  {X("2.4999"), 2}, {-0.5, 0}, {393.5, 394}, {56.5, 56}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundEven(c.v), c.r) << static_cast<double>(c.v);
-    EXPECT_THROW(RoundEven(Extended(NAN)), EInvalidOp);
+    EXPECT_THROW(RoundEven(Extended(std::numeric_limits<double>::quiet_NaN())), EInvalidOp);
     EXPECT_THROW(RoundEven(1e30), EInvalidOp);
     EXPECT_EQ(RoundPixel(1e12), INT32_MAX);
     EXPECT_EQ(RoundPixel(-1e12), INT32_MIN);
@@ -192,22 +195,60 @@ std::string FaultMessage(F f)
 }
 } // namespace
 
+// Each fault of double arithmetic with its message, and underflow none: as
+// the processor's double arithmetic raises them where its flags are read, and,
+// in every build, as the calculus does its double work (the extended type,
+// stored to double, and the functions of DoubleMath.h), which is all a build
+// without processor flags (WebAssembly, OPTICA_SOFT_FLAGS) can see, and all
+// a checked computation does (Mueller.cpp).
 TEST(FloatFlags, EachFaultRaisesItsOwnMessageAndUnderflowNone)
 {
-    volatile double zero = 0.0, big = 1e200, tiny = 1e-300, minusOne = -1.0;
-    EXPECT_EQ(FaultMessage([&] { return 1.0 / zero; }), "Floating point division by zero");
-    EXPECT_EQ(FaultMessage([&] { return big * big; }), "Floating point overflow");
-    EXPECT_EQ(FaultMessage([&] { return std::sqrt(static_cast<double>(minusOne)); }),
+    volatile double zero = 0.0, big = 1e200, tiny = 1e-300, minusOne = -1.0, top = 1e308;
+    const auto store = [](const Extended& v) { return static_cast<double>(v); };
+    const struct {
+        const char* what;
+        std::function<double()> hardware, software;
+        const char* message;
+    } cases[] = {
+        {"1 / 0", [&] { return 1.0 / zero; }, [&] { return store(Extended(1.0) / zero); },
+         "Floating point division by zero"},
+        {"1e200 squared", [&] { return big * big; }, [&] { return store(Extended(big) * big); },
+         "Floating point overflow"},
+        {"sqrt(-1)", [&] { return std::sqrt(static_cast<double>(minusOne)); },
+         [&] { return store(Sqrt(Extended(minusOne))); }, "Invalid floating point operation"},
+        {"0 / 0", [&] { return zero / zero; }, [&] { return store(Extended(zero) / zero); },
+         "Invalid floating point operation"},
+        // inf - inf after the overflow: the overflow is what is reported.
+        {"inf - inf",
+         [&] {
+             double s = big * big;
+             return s - s;
+         },
+         [&] {
+             const Extended s = store(Extended(big) * big);
+             return store(s - s);
+         },
+         "Floating point overflow"},
+        {"underflow", [&] { return tiny * tiny; }, [&] { return store(Extended(tiny) * tiny); }, ""},
+        {"sin, cos, atan2", [&] { return std::sin(1.0) + std::cos(2.0) + std::atan2(1.0, 0.0); },
+         [&] { return SinDouble(1.0) + CosDouble(2.0) + Atan2Double(1.0, 0.0); }, ""},
+        {"sin(1 / 0)", [&] { return std::sin(1.0 / zero); },
+         [&] { return SinDouble(store(Extended(1.0) / zero)); }, "Floating point division by zero"},
+        {"cos(inf)", [&] { return std::cos(big * big); }, [&] { return CosDouble(store(2 * Extended(top))); },
+         "Floating point overflow"},
+    };
+    for (const auto& c : cases) {
+        if (HardwareFloatFlags()) {
+            EXPECT_EQ(FaultMessage(c.hardware), c.message) << c.what << ", the processor's";
+        }
+        EXPECT_EQ(FaultMessage(c.software), c.message) << c.what << ", the calculus's";
+    }
+    EXPECT_EQ(FaultMessage([] { return SinDouble(std::numeric_limits<double>::infinity()); }),
               "Invalid floating point operation");
-    EXPECT_EQ(FaultMessage([&] { return zero / zero; }), "Invalid floating point operation");
-    // inf - inf after the overflow: the overflow is what is reported.
-    EXPECT_EQ(FaultMessage([&] {
-                  double s = big * big;
-                  return s - s;
-              }),
-              "Floating point overflow");
-    EXPECT_EQ(FaultMessage([&] { return tiny * tiny; }), "");
-    EXPECT_EQ(FaultMessage([&] { return std::sin(1.0) + std::cos(2.0) + std::atan2(1.0, 0.0); }), "");
+    // Set in software and cleared by the check, as the processor's are.
+    EXPECT_EQ(FaultMessage([&] { SetSoftwareFlags(FaultZeroDivide | FaultInvalid); }),
+              "Floating point division by zero");
+    EXPECT_EQ(FaultMessage([&] { return 1.0; }), "");
 }
 
 // The same three faults from the extended arithmetic itself, and the rule of
@@ -220,7 +261,7 @@ TEST(FloatFlags, ExtendedFaultsAndComparisons)
         return v;
     };
     const Extended huge = X("1e4000"), zero = opaque(0), one = opaque(1), minusOne = opaque(-1),
-                   nan = opaque(Extended(NAN)), big = opaque(1e300);
+                   nan = opaque(Extended(std::numeric_limits<double>::quiet_NaN())), big = opaque(1e300);
     EXPECT_EQ(FaultMessage([&] { return huge * huge; }), "Floating point overflow");
     EXPECT_EQ(FaultMessage([&] { return one / zero; }), "Floating point division by zero");
     EXPECT_EQ(FaultMessage([&] { return Sqrt(minusOne); }), "Invalid floating point operation");

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
-// Test vectors of the extended arithmetic, bit for bit:
+// Test vectors of the extended arithmetic and of the double functions, bit for bit:
 //   extended_vectors write FILE [cases per class]   inputs and this build's answers
 //   extended_vectors check FILE                     this build's answers against them
 // The writer must be an x87 hardware build (on x86-64), the checker is any
@@ -9,7 +9,10 @@
 // decimal midpoints, subnormal and overflowing results, ties of the integer
 // rounding and of the readouts. Each line is a class, its inputs and its
 // answers, separated by tabs; NaNs compare by being NaN, not by their payload.
+// The double functions (DoubleMath.h) are MPFR's on every build: their
+// classes show that every build's MPFR gives the x86-64 tree's bits.
 #include "Platform/Runtime/Convert.h"
+#include "Platform/Runtime/DoubleMath.h"
 #include "Platform/Runtime/Extended.h"
 #include "Platform/Runtime/FloatError.h"
 
@@ -23,6 +26,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <random>
 #include <sstream>
@@ -63,14 +67,24 @@ std::string DoubleHex(double d)
     return s;
 }
 
+double ParseDouble(const std::string& hex)
+{
+    if (hex == "nan")
+        return std::numeric_limits<double>::quiet_NaN();
+    const uint64_t u = std::stoull(hex, nullptr, 16);
+    double d;
+    std::memcpy(&d, &u, 8);
+    return d;
+}
+
 std::string FlagText(int f)
 {
     std::string s;
-    if (f & FE_OVERFLOW)
+    if (f & FaultOverflow)
         s += 'O';
-    if (f & FE_DIVBYZERO)
+    if (f & FaultZeroDivide)
         s += 'Z';
-    if (f & FE_INVALID)
+    if (f & FaultInvalid)
         s += 'I';
     return s.empty() ? "-" : s;
 }
@@ -122,6 +136,12 @@ std::string Answer(const std::string& what, const TFields& in)
         }
         return out;
     }
+    if (what == "sin")
+        return Flagged([&] { return SinDouble(ParseDouble(in[0])); }, DoubleHex);
+    if (what == "cos")
+        return Flagged([&] { return CosDouble(ParseDouble(in[0])); }, DoubleHex);
+    if (what == "atan2")
+        return Flagged([&] { return Atan2Double(ParseDouble(in[0]), ParseDouble(in[1])); }, DoubleHex);
     const Extended a = Parse(in[0]);
     if (what == "readout")
         return Readout(a, '.') + " " + Readout(-a, ',');
@@ -238,6 +258,46 @@ public:
             return WithExponent(ea - Int(0, 2), a.SignExponent & 0x8000);
         default:
             return WithExponent(ea - Int(-3, 70), neg);
+        }
+    }
+
+    // A double for the functions: near a multiple of pi/2 (where the sine or
+    // cosine is tiny and the reduction hard), of any size, tiny or
+    // subnormal, or one of the edges.
+    double FunctionArgument()
+    {
+        static const double edges[] = {0.0,
+                                       -0.0,
+                                       std::numeric_limits<double>::infinity(),
+                                       -std::numeric_limits<double>::infinity(),
+                                       std::numeric_limits<double>::quiet_NaN(),
+                                       std::numeric_limits<double>::max(),
+                                       std::numeric_limits<double>::min(),
+                                       std::numeric_limits<double>::denorm_min(),
+                                       1.0,
+                                       -1.0};
+        const double halfPi = 1.5707963267948966;
+        switch (Int(0, 9)) {
+        case 0:
+            return edges[Bits() % std::size(edges)];
+        case 1:
+        case 2: { // k pi/2 and a few steps either side
+            double v = static_cast<double>(Int(-100000, 100000)) * halfPi;
+            for (int i = Int(-3, 3); i != 0; i += i > 0 ? -1 : 1)
+                v = std::nextafter(v, i > 0 ? HUGE_VAL : -HUGE_VAL);
+            return v;
+        }
+        case 3: { // the readouts' angles in radians: whole and tenth degrees
+            const double degrees = static_cast<double>(Int(-36000, 36000)) / 10;
+            return degrees * 3.141592653589793 / 180;
+        }
+        case 4: // tiny and subnormal
+            return std::ldexp(static_cast<double>(Bits() >> 11), Int(-1130, -1000)) * (Coin() ? 1 : -1);
+        default: { // any finite double, its exponent even in [-1022, 1023] or near 1
+            const int e = Coin() ? Int(-1022, 1023) : Int(-30, 30);
+            return std::ldexp(1.0 + static_cast<double>(Bits() >> 12) / 4503599627370496.0, e) *
+                   (Coin() ? 1 : -1);
+        }
         }
     }
 
@@ -502,6 +562,16 @@ int Write(const char* file, int perClass)
             const TX87Bits a = g.Value();
             line(what, {Hex(a), Hex(g.Partner(a, what))});
         }
+    for (const char* what : {"sin", "cos"})
+        for (int i = 0; i < perClass; ++i)
+            line(what, {DoubleHex(g.FunctionArgument())});
+    for (int i = 0; i < perClass; ++i) {
+        const double y = g.FunctionArgument();
+        // Partners of a like size too, across the quadrants.
+        const double x =
+            g.Coin() ? g.FunctionArgument() : y * std::ldexp(g.Coin() ? 1.0 : -1.0, g.Int(-3, 3));
+        line("atan2", {DoubleHex(y), DoubleHex(x)});
+    }
     return out.good() ? 0 : 1;
 }
 

@@ -212,7 +212,7 @@ TEST_F(DesignedBench, RayFanRunsFromBelowTheAxisToAbove)
     Focus(100);
     const auto fan = bench.RayFan();
     const int32_t offsets[9] = {40, 30, 20, 10, 0, -10, -20, -30, -40};
-    for (int i = 0; i < 9; ++i)
+    for (std::size_t i = 0; i < 9; ++i)
         EXPECT_EQ(fan[i], (TPoint{LensX, AxisY + offsets[i]})) << "point " << i;
 }
 
@@ -229,7 +229,7 @@ TEST_F(DesignedBench, FocusMarksAtTheFociAndTwiceTheFocalDistance)
     for (const auto& c : cases) {
         Focus(c.f);
         const auto ticks = bench.FocusMarks();
-        for (int i = 0; i < 4; ++i)
+        for (std::size_t i = 0; i < 4; ++i)
             EXPECT_EQ(ticks[i], (TSegment{{c.xs[i], AxisY - 5}, {c.xs[i], AxisY + 5}}))
                 << "f " << c.f << " tick " << i;
     }

@@ -23,7 +23,7 @@ constexpr double Tol = 1e-12;
 TMatrix4 Identity()
 {
     TMatrix4 I{};
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         I[i][i] = 1;
     return I;
 }
@@ -38,15 +38,15 @@ std::string Str(const TStokesVector& S)
 
 void ExpectMatrixNear(const TMatrix4& actual, const TMatrix4& expected, double tol, const std::string& what)
 {
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
+    for (std::size_t r = 0; r < 4; ++r)
+        for (std::size_t c = 0; c < 4; ++c)
             EXPECT_NEAR(actual[r][c], expected[r][c], tol) << what << " cell [" << r << "][" << c << "]";
 }
 
 void ExpectVectorNear(const TStokesVector& actual, const TStokesVector& expected, double tol,
                       const std::string& what)
 {
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         EXPECT_NEAR(actual[i], expected[i], tol) << what << " S" << i << " of " << Str(actual);
 }
 
@@ -74,9 +74,9 @@ Field ToField(const TStokesVector& S)
 TMatrix4 Counting(double start)
 {
     TMatrix4 M{};
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            M[r][c] = start + 4 * r + c;
+    for (std::size_t r = 0; r < 4; ++r)
+        for (std::size_t c = 0; c < 4; ++c)
+            M[r][c] = start + static_cast<double>(4 * r + c);
     return M;
 }
 
@@ -106,8 +106,8 @@ TEST(RotationMatrix, ZeroIsIdentityAndOtherAnglesRotateTheLinearPart)
     expected[2][1] = -std::sqrt(3.0) / 2;
     ExpectMatrixNear(R, expected, Tol, "R(30 deg)");
     // Outside the 2 x 2 block the cells are exact.
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = 0; j < 4; ++j)
             if (i == 0 || i == 3 || j == 0 || j == 3) {
                 EXPECT_EQ(R[i][j], i == j ? 1.0 : 0.0) << i << "," << j;
             }
@@ -165,8 +165,8 @@ TEST(MatMul, WritesOnlyTheRequestedRowsAndColumns)
 
     TMatrix4 part = sentinel;
     MatMul(A, B, 2, 3, part);
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
+    for (std::size_t i = 0; i < 4; ++i)
+        for (std::size_t j = 0; j < 4; ++j)
             EXPECT_EQ(part[i][j], (i < 2 && j < 3) ? CountingProduct[i][j] : Untouched) << i << "," << j;
 
     // Counts past the matrix are held to 4 (no write outside it).
@@ -211,7 +211,7 @@ TEST(PolarizerMatrix, LastRowIsExactlyZeroSoThePhaseIsZeroOr180)
 {
     for (double angle : {0.0, 17.0, 45.0, 90.0, 135.0, 200.0, -33.3, 1e5}) {
         const TMatrix4 P = PolarizerMatrix(angle);
-        for (int c = 0; c < 4; ++c)
+        for (std::size_t c = 0; c < 4; ++c)
             EXPECT_EQ(P[3][c], 0.0) << "angle " << angle << " col " << c;
 
         const TStokesVector out = Apply(P, FieldToStokes(1, 0.6, DegToRad(70)));
@@ -486,7 +486,9 @@ TEST(StokesToField, ExperimentGridAgainstTheIncidentLight)
             retarders.emplace_back("retarder " + std::to_string(retardation) + " at " + std::to_string(axis),
                                    RetarderMatrix(retardation, axis));
 
-    const auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+    const auto bits = [](double v) {
+        return __builtin_bit_cast(uint64_t, v);
+    }; // libc++ 13 has no std::bit_cast
     int extinguished = 0, lit = 0;
     const auto check = [&](const TStokesVector& S, double incidentS0, bool crossed, const std::string& what) {
         double Ex = 7, Ey = 7, phase = 7;
@@ -575,7 +577,7 @@ TEST(FloatFaults, OverflowInTheOtherOperations)
 {
     EXPECT_THROW(RadToDeg(1e308), Runtime::EOverflow);
     TMatrix4 twice = Identity();
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < 4; ++i)
         twice[i][i] = 2;
     TStokesVector R{};
     EXPECT_THROW(MatVec(twice, {1e308, 0, 0, 0}, R), Runtime::EOverflow);
@@ -588,12 +590,21 @@ TEST(FloatFaults, UnderflowAndStaleFlagsRaiseNothing)
     const TStokesVector tiny = FieldToStokes(1e-200, 1e-200, 0.5);
     EXPECT_EQ(tiny[0], 0.0);
 
-    // A fault flag left over from elsewhere is not blamed on these functions.
-    std::feraiseexcept(FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO);
+    // A fault flag left over from elsewhere, the processor's or one set in
+    // software, is not blamed on these functions.
+    const auto stale = [](bool all) {
+#if !OPTICA_FLAGS_SOFTWARE
+        std::feraiseexcept(all ? FE_OVERFLOW | FE_INVALID | FE_DIVBYZERO : FE_INVALID);
+#endif
+        Runtime::SetSoftwareFlags(all ? Runtime::FaultOverflow | Runtime::FaultInvalid |
+                                            Runtime::FaultZeroDivide
+                                      : Runtime::FaultInvalid);
+    };
+    stale(true);
     EXPECT_NO_THROW(DegToRad(30));
-    std::feraiseexcept(FE_INVALID);
+    stale(false);
     EXPECT_NO_THROW(RetarderMatrix(90, 45));
-    std::feclearexcept(FE_ALL_EXCEPT);
+    Runtime::ClearFloatFlags();
 
     for (double angle : {0.0, 1e-300, 45.0, 90.0, 1e10, -1e300}) {
         EXPECT_NO_THROW(PolarizerMatrix(angle)) << angle;

@@ -284,7 +284,7 @@ TEST(ErrorReport, AnErrorEndsTheHandlerWhereItWasRaisedAndIsReportedOnce)
     TApplication::Instance().Dispatch([&] {
         ++reached;
         volatile double big = 1e200;
-        Runtime::FloatChecked([&] { return big * big; });
+        Runtime::FloatChecked([&] { return static_cast<double>(Runtime::Extended(big) * big); });
         ++reached;
     });
     EXPECT_EQ(reached, 1);
