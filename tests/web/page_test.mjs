@@ -1,0 +1,262 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+// The browser page in Debian's Chromium, headless, opened from file:// with
+// the network off, driven with real input events (Playwright's driver):
+//   node page_test.mjs PAGE MANIFEST [SHOTS_DIR]
+// MANIFEST: the desktop build's identity manifest (identity_manifest write):
+// the lens bench's readouts and its surface outside the graphic labels'
+// cells, for the same presses and drags, must be the same here.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [page_, manifestFile, shots] = process.argv.slice(2);
+if (!page_ || !manifestFile) {
+  console.error('usage: page_test.mjs PAGE MANIFEST [SHOTS_DIR]');
+  process.exit(2);
+}
+const url = pathToFileURL(path.resolve(page_)).href;
+let failures = 0;
+function check(ok, what) {
+  if (!ok) {
+    ++failures;
+    console.log('FAIL ' + what);
+  }
+  return ok;
+}
+
+// The manifest: key \t kind \t value, after a header line.
+const manifest = new Map();
+for (const line of fs.readFileSync(manifestFile, 'utf8').split('\n').slice(1)) {
+  const [key, kind, value] = line.split('\t');
+  if (kind) manifest.set(key + '\t' + kind, value);
+}
+
+function chromiumPath() {
+  for (const name of ['chromium', 'chromium-browser']) {
+    try {
+      return execFileSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'}).trim();
+    } catch (e) {}
+  }
+  throw new Error('no chromium on PATH');
+}
+
+async function open(locale, options = {}) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(),
+    headless: true,
+    locale,
+    viewport: {width: 1600, height: 1000},
+    deviceScaleFactor: 1,
+    offline: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--force-device-scale-factor=1',
+           '--hide-scrollbars', '--lang=' + locale],
+    ...options,
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const requests = [];
+  page.on('request', (r) => { if (!r.url().startsWith('file:') && !r.url().startsWith('data:')) requests.push(r.url()); });
+  page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
+  await page.goto(url);
+  // The experiment windows are made once the launcher's first frame is there.
+  await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
+  return {context, page, requests, close: async () => {
+    await context.close();
+    fs.rmSync(profile, {recursive: true, force: true});
+  }};
+}
+
+const win = (name) => `[data-name="${name}"]`;
+const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
+
+// The canvas's pixels hashed as the manifest hashes a surface (FNV-1a over
+// the 0xAARRGGBB words as they lie in memory), the graphic labels' cells
+// (a cell of the font's size per byte of the caption, twice that high) left out.
+async function surfaceHash(page, w) {
+  return page.evaluate((w) => {
+    const canvas = document.querySelector(`[data-name="${w}"] [data-part="surface"]`);
+    const {width, height} = canvas;
+    const px = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+    const mask = new Uint8Array(width * height);
+    for (const label of document.querySelectorAll(`[data-name="${w}"] .optica-label`)) {
+      const size = Number(label.dataset.fontSize);
+      const x0 = parseInt(label.style.left, 10), y0 = parseInt(label.style.top, 10);
+      const bytes = Math.max(1, new TextEncoder().encode(label.textContent).length);
+      for (let y = Math.max(0, y0); y < Math.min(height, y0 + 2 * size); ++y)
+        for (let x = Math.max(0, x0); x < Math.min(width, x0 + bytes * size); ++x) mask[y * width + x] = 1;
+    }
+    // 64-bit FNV-1a in two 32-bit halves: h = (h ^ b) * (2^40 + 0x1b3).
+    let hi = 0xcbf29ce4, lo = 0x84222325;
+    const step = (b) => {
+      lo ^= b;
+      const l = lo >>> 0;
+      const lo16 = (l & 0xffff) * 0x1b3, hiPart = (l >>> 16) * 0x1b3;
+      const newLo = (lo16 + ((hiPart & 0xffff) << 16)) >>> 0;
+      const carry = Math.floor((lo16 + (hiPart & 0xffff) * 65536) / 4294967296);
+      hi = ((hi * 0x1b3) + (hiPart >>> 16) + carry + ((l << 8) >>> 0)) >>> 0;
+      lo = newLo;
+    };
+    for (let i = 0; i < width * height; ++i) {
+      if (mask[i]) { step(0); step(0); step(0); step(0); continue; }
+      step(px[4 * i + 2]); step(px[4 * i + 1]); step(px[4 * i]); step(255);
+    }
+    return (hi >>> 0).toString(16).padStart(8, '0') + (lo >>> 0).toString(16).padStart(8, '0');
+  }, w);
+}
+
+// Chromium hands moves of a finger to the page at frame times.
+async function frame(page) {
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+}
+
+async function canvasBox(page, w) {
+  return page.locator(`${win(w)} [data-part="surface"]`).boundingBox();
+}
+
+async function readouts(page) {
+  return page.evaluate(() => ['etSo', 'etSi', 'etHo', 'etHi']
+    .map((n) => document.querySelector(`[data-name="Lens"] [data-name="${n}"]`).textContent).join('|'));
+}
+
+const lensX = 402, axisY = 83, pressY = 120;
+const tipsOf = (f) => [[f - 1, 30], [f, 20], [f + 1, -7], [2 * f, 45], [3, 1], [50, 65], [150, -90], [380, 2],
+                       [-100, 10], [-385, 83], [Math.trunc(f / 2), -33], [7, 0], [199, 13], [-3, -250]];
+const counts = {readouts: [0, 0], surface: [0, 0]};
+
+// One focal press and a drag over the manifest's tips, by mouse or by touch.
+async function lensDrag(page, f, touch) {
+  await page.click(ctl('Lens', 'btReset'));
+  const box = await canvasBox(page, 'Lens');
+  const at = (x, y) => ({x: box.x + x + 0.5, y: box.y + y + 0.5});
+  const cdp = touch ? await page.context().newCDPSession(page) : null;
+  const touchAt = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x: p.x, y: p.y, id: 1}]});
+  const press = at(lensX + f, pressY);
+  if (touch) await touchAt('touchStart', press);
+  else {
+    await page.mouse.move(press.x, press.y);
+    await page.mouse.down();
+  }
+  let last = press;
+  for (const [tx, ty] of tipsOf(f)) {
+    const x = lensX - tx, y = axisY - ty;
+    if (x < 0 || x >= box.width || y < 0 || y >= box.height) continue;
+    last = at(x, y);
+    if (touch) await touchAt('touchMove', last);
+    else await page.mouse.move(last.x, last.y);
+    await frame(page);
+    const key = `lens f ${f} tip ${tx} ${ty}`;
+    const got = await readouts(page);
+    const want = manifest.get(key + '\treadouts');
+    ++counts.readouts[0];
+    if (!check(got === want, `${touch ? 'touch ' : ''}${key} readouts: page ${got}, desktop ${want}`)) ++counts.readouts[1];
+    const hash = await surfaceHash(page, 'Lens');
+    const wantHash = manifest.get(key + '\tsurface-outside-labels');
+    ++counts.surface[0];
+    if (!check(hash === wantHash, `${touch ? 'touch ' : ''}${key} surface outside labels: page ${hash}, desktop ${wantHash}`)) ++counts.surface[1];
+  }
+  // Captured: a drag on beyond the window's left edge still reaches the bench.
+  const before = await readouts(page);
+  const outside = {x: box.x - 40, y: box.y + axisY - 10};
+  if (touch) await touchAt('touchMove', outside);
+  else await page.mouse.move(outside.x, outside.y);
+  await frame(page);
+  check((await readouts(page)) !== before, `${touch ? 'touch ' : ''}f ${f}: a drag outside the window moves the object`);
+  if (touch) await touchAt('touchEnd', outside);
+  else await page.mouse.up();
+}
+
+// --- The launcher, the lens bench against the desktop build, the error box.
+{
+  const {page, requests, close} = await open('en-US');
+  const order = await page.evaluate(() => [...document.querySelectorAll('.optica-window')].map((w) => w.dataset.name));
+  check(JSON.stringify(order) === '["Ppl","Lens","Elips"]', 'windows in the desktop order: ' + order);
+  const titles = {Ppl: 'Simulación de experimentos    ZOLT  1999', Lens: 'Lens',
+                  Elips: 'Simulación de Elipsómetro     ZOLT Ver. 2002'};
+  for (const [w, t] of Object.entries(titles))
+    check(await page.textContent(`${win(w)} [data-part="title"]`) === t, `${w} title`);
+  check(await page.isVisible(win('Ppl')) && !(await page.isVisible(win('Lens'))) && !(await page.isVisible(win('Elips'))),
+        'only the launcher shown at start');
+  const sizes = {Ppl: [427, 273], Lens: [787, 334], Elips: [658, 565]};
+  for (const [w, [cw, ch]] of Object.entries(sizes)) {
+    const s = await page.evaluate((w) => { const c = document.querySelector(`[data-name="${w}"] [data-part="surface"]`); return [c.width, c.height, parseInt(c.style.width, 10), parseInt(c.style.height, 10)]; }, w);
+    check(JSON.stringify(s) === JSON.stringify([cw, ch, cw, ch]), `${w} surface ${s}, want ${cw} x ${ch}`);
+  }
+  check(await page.textContent(ctl('Ppl', 'Button1')) === 'Fin', 'Fin caption');
+  check(await page.evaluate(() => document.querySelector('[data-name="Ppl"] [data-name="sbLente"] img').naturalWidth > 0), 'the lens picture is shown');
+  if (shots) await page.screenshot({path: path.join(shots, 'launcher.png')});
+
+  // The lens window by its picture.
+  await page.click(ctl('Ppl', 'sbLente'));
+  check(await page.isVisible(win('Lens')), 'the lens picture opens the bench');
+  await lensDrag(page, -300, false);
+  await lensDrag(page, 37, false);
+  if (shots) await page.screenshot({path: path.join(shots, 'lens.png')});
+  await lensDrag(page, 100, true);
+  if (shots) await page.screenshot({path: path.join(shots, 'lens-touch.png')});
+  const kept = await readouts(page);
+  await page.click(ctl('Lens', 'Button1')); // Regresa
+  check(!(await page.isVisible(win('Lens'))), '"Regresa" hides the bench');
+  await page.click(ctl('Ppl', 'sbLente'));
+  check((await readouts(page)) === kept, 'the bench comes back with its readouts');
+  await page.click(ctl('Lens', 'Button1'));
+
+  // The ellipsometer: "Solo Polarizador" with a bad angle, the box, OK, and on.
+  await page.click(ctl('Ppl', 'sbPolar'));
+  check(await page.isVisible(win('Elips')), 'the polarizer picture opens the ellipsometer');
+  await page.fill(ctl('Elips', 'edAngPol'), 'abc');
+  await page.click(ctl('Elips', 'btPolar'));
+  const box = page.locator('dialog[data-part="error"]');
+  check(await box.evaluate((d) => d.open), 'the error box is open');
+  check(await box.textContent() === "'abc' is not a valid floating point value.", 'the error message: ' + await box.textContent());
+  check(await box.getAttribute('aria-label') === 'optica' && await box.getAttribute('role') === 'alertdialog', 'the box titled optica, an alert');
+  // Modal: a click on a window behind it does nothing.
+  await page.click(ctl('Elips', 'btPolar'), {force: true, timeout: 2000}).catch(() => {});
+  check(await page.evaluate(() => document.querySelectorAll('dialog[open]').length) === 1, 'one box at a time');
+  if (shots) await page.screenshot({path: path.join(shots, 'error.png')});
+  await box.locator('input').click();
+  check(!(await box.evaluate((d) => d.open)), 'OK closes the box');
+  await page.fill(ctl('Elips', 'edAngPol'), '45');
+  await page.click(ctl('Elips', 'btPolar'));
+  check(!(await box.evaluate((d) => d.open)), 'a good run after the error: no box');
+  check(await page.textContent(ctl('Elips', 'etS0e')) === '    2.00', 'Stokes S0 in after a run: ' + JSON.stringify(await page.textContent(ctl('Elips', 'etS0e'))));
+  const l20 = await page.textContent(ctl('Elips', 'Label20'));
+  await page.waitForTimeout(600); // the 100 ms timer animates the trace
+  check((await page.textContent(ctl('Elips', 'Label20'))) !== l20, 'the timer ticks: Label20 ' + l20);
+  if (shots) await page.screenshot({path: path.join(shots, 'elips.png')});
+
+  await page.click(ctl('Elips', 'Button1')); // Regresa
+  // "Fin": the page says the program has ended and nothing answers.
+  await page.click(ctl('Ppl', 'Button1'));
+  check(await page.isVisible('#optica-ended') && !(await page.isVisible(win('Ppl'))), '"Fin" ends the program');
+  check(requests.length === 0, 'no request beyond the file: ' + requests.join(' '));
+  await close();
+}
+
+// --- The browser's first language Spanish: a comma in what is read and shown.
+{
+  const {page, close} = await open('es-ES');
+  await page.click(ctl('Ppl', 'sbPolar'));
+  await page.fill(ctl('Elips', 'edEx'), '0,5');
+  await page.click(ctl('Elips', 'btPolar'));
+  check(await page.textContent(ctl('Elips', 'etS0e')) === '    1,25', 'es: S0 with a comma: ' + await page.textContent(ctl('Elips', 'etS0e')));
+  check(await page.textContent(ctl('Elips', 'etExR')) === '    0,75', 'es: Ex out with a comma');
+  await page.fill(ctl('Elips', 'edEx'), '0.5');
+  await page.click(ctl('Elips', 'btPolar'));
+  check(await page.textContent('dialog[data-part="error"]') === "'0.5' is not a valid floating point value.", 'es: a point is refused');
+  await page.locator('dialog[data-part="error"] input').click();
+  await page.fill(ctl('Elips', 'edEx'), '1E200');
+  await page.click(ctl('Elips', 'btPolar'));
+  check(await page.textContent('dialog[data-part="error"]') === 'Floating point overflow.', 'es: 1E200 overflows its square');
+  check(await page.evaluate(() => document.documentElement.lang) === 'es', 'the document in Spanish');
+  await close();
+}
+
+console.log(`readouts: ${counts.readouts[1]} different of ${counts.readouts[0]}; ` +
+            `surface outside labels: ${counts.surface[1]} different of ${counts.surface[0]}`);
+console.log(failures ? `${failures} FAILED` : 'all passed');
+process.exit(failures ? 1 : 0);
