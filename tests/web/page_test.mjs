@@ -90,16 +90,14 @@ async function surfaceHash(page, w) {
       for (let y = Math.max(0, y0); y < Math.min(height, y0 + 2 * size); ++y)
         for (let x = Math.max(0, x0); x < Math.min(width, x0 + bytes * size); ++x) mask[y * width + x] = 1;
     }
-    // 64-bit FNV-1a in two 32-bit halves: h = (h ^ b) * (2^40 + 0x1b3).
-    let hi = 0xcbf29ce4, lo = 0x84222325;
+    // 64-bit FNV-1a in two 32-bit halves, from the manifest's basis
+    // 1469598103934665603: h = (h ^ b) * (2^40 + 0x1b3) mod 2^64.
+    let hi = 0x14650fb0, lo = 0x739d0383;
     const step = (b) => {
-      lo ^= b;
-      const l = lo >>> 0;
-      const lo16 = (l & 0xffff) * 0x1b3, hiPart = (l >>> 16) * 0x1b3;
-      const newLo = (lo16 + ((hiPart & 0xffff) << 16)) >>> 0;
-      const carry = Math.floor((lo16 + (hiPart & 0xffff) * 65536) / 4294967296);
-      hi = ((hi * 0x1b3) + (hiPart >>> 16) + carry + ((l << 8) >>> 0)) >>> 0;
-      lo = newLo;
+      lo = (lo ^ b) >>> 0;
+      const full = lo * 0x1b3; // exact: under 2^41
+      hi = (Math.imul(hi, 0x1b3) + Math.floor(full / 4294967296) + (lo << 8)) >>> 0;
+      lo = full >>> 0;
     };
     for (let i = 0; i < width * height; ++i) {
       if (mask[i]) { step(0); step(0); step(0); step(0); continue; }
