@@ -106,16 +106,6 @@ var OpticaWeb = (function () {
       bar.addEventListener('pointercancel', up);
     });
     el.addEventListener('pointerdown', () => toFront(w), true);
-    el.addEventListener('keydown', (e) => {
-      if (ended || !e.altKey || e.ctrlKey || e.metaKey || e.key.length !== 1) return;
-      const letter = e.key.toUpperCase();
-      const hit = w.shortcuts.find((s) => s.letter === letter);
-      if (hit) {
-        e.preventDefault();
-        Module._optica_web_click(hit.id);
-      }
-    });
-
     // The mouse on the surface, captured while a button is held: moves keep
     // coming outside the window, with negative coordinates too.
     const at = (e) => {
@@ -495,7 +485,25 @@ var OpticaWeb = (function () {
     setTimeout(() => { live.textContent = text; }, 50);
   }
 
+  // Alt with a letter: the accelerator of the window that has the focus, or
+  // of the front window when the focus is on no window.
+  function keyDown(e) {
+    if (ended || errorOpen || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
+    const letter = e.code.slice(3);
+    let w = [...windows.values()].find((v) => !v.el.hidden && v.el.contains(document.activeElement));
+    if (!w) {
+      const shown = [...windows.values()].filter((v) => !v.el.hidden);
+      w = shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
+    }
+    const hit = w && w.shortcuts.find((s) => s.letter === letter);
+    if (hit) {
+      e.preventDefault();
+      Module._optica_web_click(hit.id);
+    }
+  }
+
   function setUp() {
+    document.addEventListener('keydown', keyDown);
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());
     box.addEventListener('close', () => { errorOpen = false; });

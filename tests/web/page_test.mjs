@@ -227,10 +227,35 @@ async function lensDrag(page, f, touch) {
   check((await page.textContent(ctl('Elips', 'Label20'))) !== l20, 'the timer ticks: Label20 ' + l20);
   if (shots) await page.screenshot({path: path.join(shots, 'elips.png')});
 
-  await page.click(ctl('Elips', 'Button1')); // Regresa
+  // The keys: Alt+R is "Regresa" in the front window, Alt+L and Alt+E open
+  // the experiments from the launcher, Alt+F is "Fin", here with the bench
+  // shown behind the launcher.
+  await page.keyboard.press('Alt+KeyR');
+  check(!(await page.isVisible(win('Elips'))), 'Alt+R hides the ellipsometer');
+  await page.keyboard.press('Alt+KeyE');
+  check(await page.isVisible(win('Elips')) &&
+        (await page.textContent(ctl('Elips', 'etS0e'))) === '    2.00', 'Alt+E shows it again, its readouts kept');
+  await page.keyboard.press('Alt+KeyR');
+  await page.keyboard.press('Alt+KeyL');
+  check(await page.isVisible(win('Lens')) && (await readouts(page)) === kept, 'Alt+L shows the bench, its readouts kept');
+  await page.keyboard.press('Alt+KeyR');
+  await page.keyboard.press('Alt+KeyL');
   // "Fin": the page says the program has ended and nothing answers.
-  await page.click(ctl('Ppl', 'Button1'));
+  // The bench moved away by its title bar, uncovering the launcher.
+  const bar = await page.locator(`${win('Lens')} [data-part="title"]`).boundingBox();
+  await page.mouse.move(bar.x + 5, bar.y + 5);
+  await page.mouse.down();
+  await page.mouse.move(bar.x + 5, bar.y + 355, {steps: 5});
+  await page.mouse.up();
+  const moved = await page.locator(`${win('Lens')} [data-part="title"]`).boundingBox();
+  check(moved.y - bar.y === 350 && moved.x === bar.x, 'the bench moved by its title bar');
+  await page.click(`${win('Ppl')} [data-part="title"]`); // the launcher to the front
+  await page.keyboard.press('Alt+KeyF');
   check(await page.isVisible('#optica-ended') && !(await page.isVisible(win('Ppl'))), '"Fin" ends the program');
+  await page.mouse.click(10, 10);
+  await page.keyboard.press('Alt+KeyL');
+  check(await page.evaluate(() => [...document.querySelectorAll('.optica-window')].every((w) => w.hidden)),
+        'nothing answers after the end');
   check(requests.length === 0, 'no request beyond the file: ' + requests.join(' '));
   await close();
 }
