@@ -16,6 +16,7 @@ var OpticaWeb = (function () {
   let errorOpen = false;
   let postScheduled = false;
   let scratch = null;
+  let firstFrame = false;
 
   const Kind = {Label: 0, Shape: 1, Edit: 2, Button: 3, SpeedButton: 4, GroupBox: 5, Timer: 6,
                 DrawingArea: -1, KeyCursor: -2};
@@ -81,7 +82,7 @@ var OpticaWeb = (function () {
     client.append(canvas);
     el.append(bar, client);
     desk().append(el);
-    const w = {id, el, title, client, canvas, ctx: canvas.getContext('2d'), image: null, w: 0, h: 0,
+    const w = {id, el, title, client, canvas, ctx: canvas.getContext('2d'), image: null, image32: null, w: 0, h: 0,
                shown: false, shortcuts: []};
     windows.set(id, w);
     el.setAttribute('aria-labelledby', title.id = 'optica-title-' + id);
@@ -161,6 +162,7 @@ var OpticaWeb = (function () {
       w.canvas.style.width = width + 'px';
       w.canvas.style.height = height + 'px';
       w.image = w.ctx.createImageData(width, height);
+      w.image32 = new Uint32Array(w.image.data.buffer);
     }
   }
 
@@ -191,17 +193,21 @@ var OpticaWeb = (function () {
   function windowPresent(id, pixels, width, height, rects, n) {
     const w = windows.get(id);
     if (!w || !w.image || w.w !== width || w.h !== height) return;
-    const src = HEAPU8, dst = w.image.data;
+    // For the start-up benchmark (bench/web): the launcher's first frame.
+    if (!firstFrame) {
+      firstFrame = true;
+      performance.mark('optica-first-frame');
+    }
+    // Red and blue swapped, a word at a time (ImageData is R G B A in memory).
+    const src = HEAPU32, dst = w.image32, base = pixels >> 2;
     for (let i = 0; i < n; ++i) {
       const x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
       const rw = HEAP32[(rects >> 2) + 4 * i + 2], rh = HEAP32[(rects >> 2) + 4 * i + 3];
       for (let row = y; row < y + rh; ++row) {
-        let s = pixels + 4 * (row * width + x), d = 4 * (row * width + x);
-        for (let k = 0; k < rw; ++k, s += 4, d += 4) {
-          dst[d] = src[s + 2];
-          dst[d + 1] = src[s + 1];
-          dst[d + 2] = src[s];
-          dst[d + 3] = 255;
+        let s = base + row * width + x, d = row * width + x;
+        for (const end = d + rw; d < end; ++s, ++d) {
+          const p = src[s];
+          dst[d] = 0xFF000000 | (p & 0x00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16);
         }
       }
       w.ctx.putImageData(w.image, 0, 0, x, y, rw, rh);
