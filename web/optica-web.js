@@ -13,7 +13,6 @@ var OpticaWeb = (function () {
   const timers = new Map();   // id: {handle, interval, single}
   let ended = false;
   let zTop = 10;
-  let errorOpen = false;
   let postScheduled = false;
   let scratch = null;
   let firstFrame = false;
@@ -262,6 +261,31 @@ var OpticaWeb = (function () {
       el.className = parent ? 'optica-label-boxed' : 'optica-label';
       el.textContent = text;
       break;
+    case Kind.DrawingArea:
+      // Over a drawing: the keyboard and screen readers' side of it; the
+      // mouse goes through to the surface.
+      el = document.createElement('div');
+      el.className = 'optica-area';
+      el.setAttribute('role', 'img');
+      el.tabIndex = -1;
+      el.addEventListener('keydown', (e) => {
+        if (ended || e.altKey) return;
+        const key = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Enter: e.code === 'NumpadEnter' ? 5 : 4,
+                     ' ': 6}[e.key];
+        if (Module._optica_web_key(id, key === undefined ? 7 : key, shiftOf(e))) {
+          e.preventDefault();
+          e.stopPropagation();
+        }
+      });
+      el.addEventListener('focus', () => { if (!ended) Module._optica_web_focus(id, 1); });
+      el.addEventListener('blur', () => { if (!ended) Module._optica_web_focus(id, 0); });
+      break;
+    case Kind.KeyCursor:
+      el = document.createElement('div');
+      el.className = 'optica-key-cursor';
+      el.setAttribute('aria-hidden', 'true');
+      el.hidden = true;
+      break;
     default:
       el = document.createElement('div');
       el.className = 'optica-placeholder';
@@ -284,7 +308,6 @@ var OpticaWeb = (function () {
     const host = parent ? parent.inner : w.client;
     host.append(el);
     if (c.inner) w.client.append(c.inner);
-    if (kind === Kind.DrawingArea || kind === Kind.KeyCursor) el.hidden = true;
   }
 
   function controlRect(id, x, y, width, height) {
@@ -326,7 +349,16 @@ var OpticaWeb = (function () {
     } else if (what === 'tooltip') {
       c.el.title = value;
     } else if (what === 'focusable') {
-      if (c.kind === Kind.Edit || c.kind === Kind.Button) c.el.tabIndex = value ? 0 : -1;
+      if (c.kind === Kind.Edit || c.kind === Kind.Button || c.kind === Kind.DrawingArea) c.el.tabIndex = value ? 0 : -1;
+    } else if (what === 'showat') {
+      // The keyboard's pointer, centred on a client point, or hidden.
+      if (!value) c.el.hidden = true;
+      else {
+        const [x, y] = value.split(',').map(Number);
+        c.el.style.left = (x - 7) + 'px';
+        c.el.style.top = (y - 7) + 'px';
+        c.el.hidden = false;
+      }
     }
   }
 
@@ -454,14 +486,15 @@ var OpticaWeb = (function () {
     document.documentElement.dataset.ended = String(code);
   }
 
+  function errorShown() { return document.getElementById('optica-error').open; }
+
   // The error box: modal (nothing else takes input while it is open), one at a time.
   function error(title, text) {
-    if (errorOpen || ended) return;
+    if (errorShown() || ended) return;
     const box = document.getElementById('optica-error');
     box.querySelector('[data-part="message"]').textContent = text;
     box.setAttribute('aria-label', title);
     box.dataset.title = title;
-    errorOpen = true;
     box.showModal();
     box.querySelector('input').focus();
   }
@@ -494,13 +527,10 @@ var OpticaWeb = (function () {
   // Alt with a letter: the accelerator of the window that has the focus, or
   // of the front window when the focus is on no window.
   function keyDown(e) {
-    if (ended || errorOpen || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
+    if (e.key === 'Tab' && !ended && !errorShown() && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
+    if (ended || errorShown() || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
     const letter = e.code.slice(3);
-    let w = [...windows.values()].find((v) => !v.el.hidden && v.el.contains(document.activeElement));
-    if (!w) {
-      const shown = [...windows.values()].filter((v) => !v.el.hidden);
-      w = shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
-    }
+    const w = frontWindow();
     const hit = w && w.shortcuts.find((s) => s.letter === letter);
     if (hit) {
       e.preventDefault();
@@ -508,11 +538,31 @@ var OpticaWeb = (function () {
     }
   }
 
+  function frontWindow() {
+    const focused = [...windows.values()].find((v) => !v.el.hidden && v.el.contains(document.activeElement));
+    if (focused) return focused;
+    const shown = [...windows.values()].filter((v) => !v.el.hidden);
+    return shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
+  }
+
+  // Tab goes round the controls of one window, as on the desktop.
+  function tabKey(e) {
+    const w = frontWindow();
+    if (!w) return;
+    const chain = [...w.client.querySelectorAll('input, button, .optica-area')]
+      .filter((el) => el.tabIndex >= 0 && !el.disabled);
+    if (!chain.length) return;
+    e.preventDefault();
+    const at = chain.indexOf(document.activeElement);
+    const next = at < 0 ? (e.shiftKey ? chain.length - 1 : 0)
+                        : (at + (e.shiftKey ? chain.length - 1 : 1)) % chain.length;
+    chain[next].focus();
+  }
+
   function setUp() {
     document.addEventListener('keydown', keyDown);
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());
-    box.addEventListener('close', () => { errorOpen = false; });
   }
 
   return {windowCreate, windowSet, windowFont, windowSize, windowShow, windowDestroy, windowPresent,

@@ -8,6 +8,7 @@
 // the program's: Run shows the main window and returns at once.
 #include "Platform/Web/WebBackend.h"
 
+#include "Platform/Access.h"
 #include "Platform/Application.h"
 #include "Platform/Canvas.h"
 #include "Platform/Controls.h"
@@ -117,9 +118,23 @@ public:
     }
     void SetFocusable(bool on) override { WebControlSet(Id(this), "focusable", on ? "1" : ""); }
     bool HasFocus() const override { return WebControlFocused(Id(this)) != 0; }
-    void DescriptionChanged() override {}
-    void ShowAt(TPoint) override {}
-    void Hide() override {}
+    void DescriptionChanged() override
+    {
+        auto* area = dynamic_cast<TDrawingArea*>(control_);
+        if (!area)
+            return;
+        std::string description = area->Description();
+        if (description != text_) {
+            text_ = std::move(description);
+            WebControlSet(Id(this), "description", text_.c_str());
+        }
+    }
+    void ShowAt(TPoint centre) override
+    {
+        const std::string at = std::to_string(centre.X) + "," + std::to_string(centre.Y);
+        WebControlSet(Id(this), "showat", at.c_str());
+    }
+    void Hide() override { WebControlSet(Id(this), "showat", ""); }
     TControl* Control() const { return control_; }
 
 private:
@@ -143,8 +158,10 @@ public:
     {
         size_ = size;
         WebWindowSize(Id(this), size.Width, size.Height);
-        if (visible_)
+        if (visible_) {
             form_.HandleResize(size_);
+            PlaceAreas();
+        }
     }
     TSize ClientSize() const override { return size_; }
     void Show() override
@@ -157,6 +174,7 @@ public:
         visible_ = true;
         form_.HandleResize(size_);
         form_.HandleShow();
+        PlaceAreas();
         if (!firstShown_) {
             firstShown_ = true;
             // The first frame is on the page once this handler has returned.
@@ -177,6 +195,10 @@ public:
     void SurfaceReplaced() override {}
     void Present(const std::vector<TRect>& rects) override
     {
+        // A page cannot answer a screen reader's question when it is asked:
+        // the drawings' descriptions are brought up to date with every frame.
+        for (auto& [area, peer] : areas_)
+            peer->DescriptionChanged();
         const TSurfaceView& s = form_.Surface();
         if (!s.Pixels || rects.empty())
             return;
@@ -197,9 +219,13 @@ public:
             Id(this), parent ? Id(parent) : 0, static_cast<int>(spec.Kind), spec.Name,
             spec.Kind == TControlKind::Edit ? spec.Text : spec.Caption, spec.Font, spec.Picture, &control);
     }
-    std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea&) override
+    std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) override
     {
-        return std::make_unique<TControlPeer>(Id(this), 0, -1, "", "", TFontSpec{}, "", nullptr);
+        auto peer = std::make_unique<TControlPeer>(Id(this), 0, -1, area.Name(), "", TFontSpec{}, "", &area);
+        peer->SetAccessible(area.AccessibleName(), "");
+        areas_.push_back({&area, peer.get()});
+        PlaceAreas();
+        return peer;
     }
     std::unique_ptr<IControlPeer> CreateKeyCursor() override
     {
@@ -215,7 +241,14 @@ public:
 
 private:
     static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
+    // A drawing area's rectangle follows the client size: asked again at every show and resize.
+    void PlaceAreas()
+    {
+        for (const auto& [area, peer] : areas_)
+            peer->SetRect(area->Place());
+    }
     TForm& form_;
+    std::vector<std::pair<TDrawingArea*, TControlPeer*>> areas_;
     TSize size_;
     bool visible_ = false;
     bool firstShown_ = false;
@@ -371,6 +404,31 @@ EMSCRIPTEN_KEEPALIVE void optica_web_click(int control)
     if (auto* button = dynamic_cast<Platform::TButton*>(
             reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control()))
         button->Click();
+}
+
+// A key on a drawing area: 1 when the area used it.
+EMSCRIPTEN_KEEPALIVE int optica_web_key(int control, int key, int shift)
+{
+    if (Platform::Web::Ended())
+        return 0;
+    auto* area = dynamic_cast<Platform::TDrawingArea*>(
+        reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
+    if (!area)
+        return 0;
+    Platform::TKeyEvent event;
+    event.Key = static_cast<Platform::TKey>(key);
+    event.Shift = static_cast<Platform::TShiftState>(shift);
+    return Platform::TApplication::Instance().DispatchAnswer([&] { return area->KeyDown(event); }) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
+{
+    if (Platform::Web::Ended())
+        return;
+    auto* area = dynamic_cast<Platform::TDrawingArea*>(
+        reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
+    if (area)
+        Platform::TApplication::Instance().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)

@@ -268,6 +268,13 @@ async function lensDrag(page, f, touch) {
   await page.click(ctl('Elips', 'btPolar'));
   check(await page.textContent(ctl('Elips', 'etS0e')) === '    1,25', 'es: S0 with a comma: ' + await page.textContent(ctl('Elips', 'etS0e')));
   check(await page.textContent(ctl('Elips', 'etExR')) === '    0,75', 'es: Ex out with a comma');
+  // After a run, one polite announcement of the outgoing Stokes vector and field.
+  await page.waitForFunction(() => document.getElementById('optica-live').textContent !== '', null,
+                             {timeout: 5000}).catch(() => {});
+  check(await page.getAttribute('#optica-live', 'aria-live') === 'polite' &&
+        await page.textContent('#optica-live') ===
+        'Stokes de salida S0 1,13 S1 0,00 S2 1,13 S3 0,00 y campo resultante Ex 0,75 Ey 0,75 fase 0,00 grados',
+        'es: the announcement after a run: ' + await page.textContent('#optica-live'));
   await page.fill(ctl('Elips', 'edEx'), '0.5');
   await page.click(ctl('Elips', 'btPolar'));
   check(await page.textContent('dialog[data-part="error"]') === "'0.5' is not a valid floating point value.", 'es: a point is refused');
@@ -276,6 +283,38 @@ async function lensDrag(page, f, touch) {
   await page.click(ctl('Elips', 'btPolar'));
   check(await page.textContent('dialog[data-part="error"]') === 'Floating point overflow.', 'es: 1E200 overflows its square');
   check(await page.evaluate(() => document.documentElement.lang) === 'es', 'the document in Spanish');
+  await page.locator('dialog[data-part="error"] input').click();
+  await page.keyboard.press('Alt+KeyR');
+
+  // The bench from the keyboard: Tab goes round "Regresa", "Reset Datos" and
+  // the bench; Shift+Right twice moves the keyboard's pointer 20 pixels right
+  // of the lens, Enter sets the focus there, Left and Up drag the object tip;
+  // once the keys stop, one polite announcement of the new image.
+  await page.keyboard.press('Alt+KeyL');
+  const active = () => page.evaluate(() => document.activeElement.dataset.name || document.activeElement.getAttribute('aria-label'));
+  const chain = [];
+  for (let i = 0; i < 4; ++i) {
+    await page.keyboard.press('Tab');
+    chain.push(await active());
+  }
+  check(JSON.stringify(chain) === '["Button1","btReset","Banco óptico","Button1"]', 'Tab round the bench window: ' + chain);
+  await page.keyboard.press('Shift+Tab');
+  await page.keyboard.press('Shift+ArrowRight');
+  await page.keyboard.press('Shift+ArrowRight');
+  await page.keyboard.press('Enter');
+  check(await page.textContent(ctl('Lens', 'btFoco')) === 'Dist. Focal =20', 'Enter sets the focus at the pointer: ' + await page.textContent(ctl('Lens', 'btFoco')));
+  await page.keyboard.press('ArrowLeft');
+  await page.keyboard.press('ArrowUp');
+  check((await readouts(page)) === '-19|    9,74|1|    0,51', 'the keys drag the object: ' + await readouts(page));
+  await page.waitForFunction(() => document.getElementById('optica-live').textContent.startsWith('Lente'), null,
+                             {timeout: 5000}).catch(() => {});
+  const said = await page.textContent('#optica-live');
+  check(said === 'Lente convergente, distancia focal 20 píxeles. Objeto a 19 píxeles a la derecha de la lente, altura 1 píxel. ' +
+        'Imagen real, con rayos rojos, no invertida y reducida, a 9,74 píxeles a la derecha de la lente, altura 0,51 píxeles. Aumento 0,51.',
+        'the announcement after the keys: ' + said);
+  const described = await page.getAttribute(`${win('Lens')} .optica-area`, 'aria-description');
+  check(described === said + ' Punta del objeto a 19 píxeles a la derecha de la lente y 1 píxel por encima del eje.',
+        'the bench described: ' + described);
   await close();
 }
 
