@@ -44,17 +44,17 @@ function chromiumPath() {
   throw new Error('no chromium on PATH');
 }
 
-async function open(locale, options = {}) {
+async function open(locale, options = {}, scale = 1) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
     locale,
     viewport: {width: 1600, height: 1000},
-    deviceScaleFactor: 1,
+    deviceScaleFactor: scale,
     offline: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--force-device-scale-factor=1',
+           '--disable-component-update', '--disable-sync', '--force-device-scale-factor=' + scale,
            '--hide-scrollbars', '--lang=' + locale],
     ...options,
   });
@@ -315,6 +315,42 @@ async function lensDrag(page, f, touch) {
   const described = await page.getAttribute(`${win('Lens')} .optica-area`, 'aria-description');
   check(described === said + ' Punta del objeto a 19 píxeles a la derecha de la lente y 1 píxel por encima del eje.',
         'the bench described: ' + described);
+  await close();
+}
+
+// --- A projector's zoom, 200 %: the same readouts and surface for the same
+// places on the picture, and the surface shown with whole pixels (each of its
+// pixels a 2 x 2 block of the screen's, of its colour).
+{
+  const {page, close} = await open('en-US', {}, 2);
+  await page.click(ctl('Ppl', 'sbLente'));
+  await lensDrag(page, -151, false);
+  const shot = await page.locator(`${win('Lens')} [data-part="surface"]`).screenshot();
+  const blocks = await page.evaluate(async (png) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + png;
+    await img.decode();
+    const g = new OffscreenCanvas(img.width, img.height).getContext('2d');
+    g.drawImage(img, 0, 0);
+    const shown = g.getImageData(0, 0, img.width, img.height).data;
+    const canvas = document.querySelector('[data-name="Lens"] [data-part="surface"]');
+    const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    // The page's own controls lie above the surface: left out.
+    const over = [...document.querySelectorAll('[data-name="Lens"] button, [data-name="Lens"] input')]
+      .map((el) => [el.offsetLeft, el.offsetTop, el.offsetWidth, el.offsetHeight]);
+    const covered = (x, y) => over.some(([l, t, w, h]) => x >= l && x < l + w && y >= t && y < t + h);
+    let different = 0;
+    if (img.width !== 2 * canvas.width || img.height !== 2 * canvas.height) return -1;
+    for (let y = 0; y < img.height; ++y)
+      for (let x = 0; x < img.width; ++x) {
+        if (covered(x >> 1, y >> 1)) continue;
+        const s = 4 * ((y >> 1) * canvas.width + (x >> 1)), d = 4 * (y * img.width + x);
+        if (shown[d] !== px[s] || shown[d + 1] !== px[s + 1] || shown[d + 2] !== px[s + 2]) ++different;
+      }
+    return different;
+  }, shot.toString('base64'));
+  check(blocks === 0, `200 %: the surface shown as 2 x 2 blocks of its pixels (${blocks} screen pixels different)`);
+  if (shots) fs.writeFileSync(path.join(shots, 'lens-200.png'), shot);
   await close();
 }
 
