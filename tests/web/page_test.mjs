@@ -318,6 +318,29 @@ async function lensDrag(page, f, touch) {
   await close();
 }
 
+// --- "Fin" from every state of the other two windows: never opened, shown,
+// hidden again; the page ends at once each time.
+{
+  const {page, close} = await open('en-US');
+  const states = ['never', 'shown', 'hidden'];
+  for (const lens of states)
+    for (const elips of states) {
+      await page.reload();
+      await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
+      for (const [key, state] of [['L', lens], ['E', elips]]) {
+        if (state === 'never') continue;
+        await page.keyboard.press('Alt+Key' + key);
+        if (state === 'hidden') await page.keyboard.press('Alt+KeyR');
+      }
+      // The launcher's "Fin" button, whatever covers it.
+      await page.evaluate(() => document.querySelector('[data-name="Ppl"] [data-name="Button1"]').click());
+      check(await page.isVisible('#optica-ended') &&
+            await page.evaluate(() => [...document.querySelectorAll('.optica-window')].every((w) => w.hidden)),
+            `"Fin" with the bench ${lens} and the ellipsometer ${elips}`);
+    }
+  await close();
+}
+
 // --- A projector's zoom, 200 %: the same readouts and surface for the same
 // places on the picture, and the surface shown with whole pixels (each of its
 // pixels a 2 x 2 block of the screen's, of its colour).
