@@ -124,7 +124,7 @@ async function readouts(page) {
 const lensX = 402, axisY = 83, pressY = 120;
 const tipsOf = (f) => [[f - 1, 30], [f, 20], [f + 1, -7], [2 * f, 45], [3, 1], [50, 65], [150, -90], [380, 2],
                        [-100, 10], [-385, 83], [Math.trunc(f / 2), -33], [7, 0], [199, 13], [-3, -250]];
-const counts = {readouts: [0, 0], surface: [0, 0]};
+const counts = {readouts: [0, 0], surface: [0, 0], elips: [0, 0]};
 
 // One focal press and a drag over the manifest's tips, by mouse or by touch.
 async function lensDrag(page, f, touch) {
@@ -222,6 +222,35 @@ async function lensDrag(page, f, touch) {
   await page.click(ctl('Elips', 'btPolar'));
   check(!(await box.evaluate((d) => d.open)), 'a good run after the error: no box');
   check(await page.textContent(ctl('Elips', 'etS0e')) === '    2.00', 'Stokes S0 in after a run: ' + JSON.stringify(await page.textContent(ctl('Elips', 'etS0e'))));
+  // The three experiments over a table of fields and elements: the readouts
+  // equal to the desktop build's manifest for the same fields.
+  const fields = [['1', '0', '0'], ['1', '1', '90'], ['0.3', '2.7', '-120'], ['1e-7', '1', '33'],
+                  ['1e150', '1e150', '10'], ['0', '0', '0'], ['3', '4', '271']];
+  const elements = [['0', '90', '45'], ['30', '45', '0'], ['45', '180', '22.5'], ['90', '33.3', '60'],
+                    ['12.5', '90', '-45'], ['137', '270', '10']];
+  const experiments = [['polarizer', 'btPolar'], ['retarder', 'btRetarda'], ['both', 'btPolRet']];
+  const allFields = [['1', '0', '0'], ['0', '1', '0'], ['1', '1', '0'], ['1', '1', '90'], ['1', '1', '45'],
+                     ['0.3', '2.7', '-120'], ['1e-7', '1', '33'], ['123.456', '0.001', '179.9'], ['1', '1', '180'],
+                     ['2.5', '1.5', '-90'], ['1e150', '1e150', '10'], ['0', '0', '0'],
+                     ['0.70710678', '0.70710678', '-45'], ['3', '4', '271']];
+  const shownNames = ['etExR', 'etEyR', 'etFaseR', 'etS0e', 'etS1e', 'etS2e', 'etS3e', 'etS0s', 'etS1s', 'etS2s',
+                      'etS3s', 'etAccion'];
+  for (const field of fields) {
+    // The manifest's rows go round the elements in the order of its whole table of fields.
+    const fieldRow = allFields.findIndex((f) => f.join() === field.join());
+    for (const [e, [name, button]] of experiments.entries()) {
+      const el = elements[(fieldRow * experiments.length + e) % elements.length];
+      const values = {edEx: field[0], edEy: field[1], edFase: field[2], edAngPol: el[0], edRetar: el[1], edAngRet: el[2]};
+      for (const [edit, value] of Object.entries(values)) await page.fill(ctl('Elips', edit), value);
+      await page.click(ctl('Elips', button));
+      const key = `elips ${name} ${field.join(' ')} ${el.join(' ')}`;
+      const got = (await page.evaluate((names) => names.map((n) =>
+        document.querySelector(`[data-name="Elips"] [data-name="${n}"]`).textContent).join('|'), shownNames)) + '|';
+      const want = manifest.get(key + '\treadouts');
+      ++counts.elips[0];
+      if (!check(got === want, `${key}: page ${got}, desktop ${want}`)) ++counts.elips[1];
+    }
+  }
   const l20 = await page.textContent(ctl('Elips', 'Label20'));
   await page.waitForTimeout(600); // the 100 ms timer animates the trace
   check((await page.textContent(ctl('Elips', 'Label20'))) !== l20, 'the timer ticks: Label20 ' + l20);
@@ -230,11 +259,12 @@ async function lensDrag(page, f, touch) {
   // The keys: Alt+R is "Regresa" in the front window, Alt+L and Alt+E open
   // the experiments from the launcher, Alt+F is "Fin", here with the bench
   // shown behind the launcher.
+  const s0 = await page.textContent(ctl('Elips', 'etS0s'));
   await page.keyboard.press('Alt+KeyR');
   check(!(await page.isVisible(win('Elips'))), 'Alt+R hides the ellipsometer');
   await page.keyboard.press('Alt+KeyE');
   check(await page.isVisible(win('Elips')) &&
-        (await page.textContent(ctl('Elips', 'etS0e'))) === '    2.00', 'Alt+E shows it again, its readouts kept');
+        (await page.textContent(ctl('Elips', 'etS0s'))) === s0, 'Alt+E shows it again, its readouts kept');
   await page.keyboard.press('Alt+KeyR');
   await page.keyboard.press('Alt+KeyL');
   check(await page.isVisible(win('Lens')) && (await readouts(page)) === kept, 'Alt+L shows the bench, its readouts kept');
@@ -377,7 +407,8 @@ async function lensDrag(page, f, touch) {
   await close();
 }
 
-console.log(`readouts: ${counts.readouts[1]} different of ${counts.readouts[0]}; ` +
-            `surface outside labels: ${counts.surface[1]} different of ${counts.surface[0]}`);
+console.log(`lens readouts: ${counts.readouts[1]} different of ${counts.readouts[0]}; ` +
+            `lens surface outside labels: ${counts.surface[1]} different of ${counts.surface[0]}; ` +
+            `ellipsometer readouts: ${counts.elips[1]} different of ${counts.elips[0]}`);
 console.log(failures ? `${failures} FAILED` : 'all passed');
 process.exit(failures ? 1 : 0);
