@@ -140,7 +140,7 @@ var OpticaWeb = (function () {
     if (what === 'name') w.el.dataset.name = value;
     else if (what === 'title') w.title.textContent = value;
     else if (what === 'tooltip') w.client.title = value;
-    else if (what === 'description') w.canvas.setAttribute('aria-description', value);
+    else if (what === 'description') w.el.setAttribute('aria-description', value);
   }
 
   function windowFont(id, family, size, bold, colour) {
@@ -250,8 +250,12 @@ var OpticaWeb = (function () {
       el.className = 'optica-group';
       el.setAttribute('role', 'group');
       el.textContent = text;
+      el.setAttribute('aria-label', text);
       c.inner = document.createElement('div');
       c.inner.className = 'optica-group-inner';
+      // Screen readers see the children inside their group.
+      c.inner.id = 'optica-group-' + id;
+      el.setAttribute('aria-owns', c.inner.id);
       break;
     }
     case Kind.Label:
@@ -335,7 +339,10 @@ var OpticaWeb = (function () {
           c.window.shortcuts = c.window.shortcuts.filter((s) => s.id !== id);
           if (c.shortcut) c.window.shortcuts.push({id, letter: c.shortcut});
         }
-      } else if (c.kind === Kind.GroupBox) c.el.firstChild ? (c.el.firstChild.data = value) : (c.el.textContent = value);
+      } else if (c.kind === Kind.GroupBox) {
+        c.el.firstChild ? (c.el.firstChild.data = value) : (c.el.textContent = value);
+        c.el.setAttribute('aria-label', value);
+      }
       else if (c.kind !== Kind.SpeedButton) c.el.textContent = value;
     } else if (what === 'name') {
       if (value) c.el.setAttribute('aria-label', value);

@@ -71,6 +71,23 @@ async function open(locale, options = {}, scale = 1) {
   }};
 }
 
+// The page's accessibility tree as Chromium gives it to screen readers.
+async function axTree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const {nodes} = await cdp.send('Accessibility.getFullAXTree');
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const value = (v) => (v && v.value !== undefined ? String(v.value) : '');
+  return {
+    find: (role, name) => nodes.find((n) => !n.ignored && value(n.role) === role && value(n.name) === name),
+    description: (n) => value(n.description),
+    inside: (n, group) => {
+      for (let p = byId.get(n.parentId); p; p = byId.get(p.parentId)) if (p === group) return true;
+      return false;
+    },
+  };
+}
+
 const win = (name) => `[data-name="${name}"]`;
 const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 
@@ -294,6 +311,21 @@ async function lensDrag(page, f, touch) {
 {
   const {page, close} = await open('es-ES');
   await page.click(ctl('Ppl', 'sbPolar'));
+  // Chromium's accessibility tree through the protocol: Spanish names and
+  // roles, the edit boxes inside their groups, the drawings as images.
+  const ax = await axTree(page);
+  for (const [role, name, description] of [
+    ['button', 'Banco de lente delgada', 'Banco de lente delgada (Alt+L)'], ['button', 'Elipsómetro', null],
+    ['button', 'Solo Polarizador', null], ['group', 'Campo incidente', null],
+    ['textbox', 'Ex', 'amplitud del campo incidente en x'],
+    ['image', 'Panel del campo incidente', 'Campo incidente. El panel está vacío, no hay ningún experimento en curso.'],
+    ['dialog', 'Simulación de Elipsómetro ZOLT Ver. 2002', null]]) {
+    const node = ax.find(role, name);
+    check(node && (description === null || ax.description(node) === description),
+          `accessible ${role} "${name}"` + (node ? ` described "${ax.description(node)}"` : ' missing'));
+  }
+  const ex = ax.find('textbox', 'Ex');
+  check(ex && ax.inside(ex, ax.find('group', 'Campo incidente')), 'the edit box Ex inside the group "Campo incidente"');
   await page.fill(ctl('Elips', 'edEx'), '0,5');
   await page.click(ctl('Elips', 'btPolar'));
   check(await page.textContent(ctl('Elips', 'etS0e')) === '    1,25', 'es: S0 with a comma: ' + await page.textContent(ctl('Elips', 'etS0e')));
@@ -308,6 +340,8 @@ async function lensDrag(page, f, touch) {
   await page.fill(ctl('Elips', 'edEx'), '0.5');
   await page.click(ctl('Elips', 'btPolar'));
   check(await page.textContent('dialog[data-part="error"]') === "'0.5' is not a valid floating point value.", 'es: a point is refused');
+  const alert = (await axTree(page)).find('alertdialog', 'optica');
+  check(alert !== undefined, 'the error box an alert dialog named optica for screen readers');
   await page.locator('dialog[data-part="error"] input').click();
   await page.fill(ctl('Elips', 'edEx'), '1E200');
   await page.click(ctl('Elips', 'btPolar'));
