@@ -441,6 +441,27 @@ async function lensDrag(page, f, touch) {
   await close();
 }
 
+// --- Served as a plain static file (over http on 127.0.0.1) it starts the same.
+{
+  const http = await import('node:http');
+  const body = fs.readFileSync(page_);
+  const server = http.createServer((req, res) => {
+    res.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+    res.end(body);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const browser = await chromium.launch({executablePath: chromiumPath(), headless: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync']});
+  const page = await browser.newPage();
+  await page.goto(`http://127.0.0.1:${server.address().port}/optica.html`);
+  await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
+  check(await page.isVisible(win('Ppl')) && await page.textContent(`${win('Ppl')} [data-part="title"]`) ===
+        'Simulación de experimentos    ZOLT  1999', 'served over http: the launcher');
+  await browser.close();
+  server.close();
+}
+
 console.log(`lens readouts: ${counts.readouts[1]} different of ${counts.readouts[0]}; ` +
             `lens surface outside labels: ${counts.surface[1]} different of ${counts.surface[0]}; ` +
             `ellipsometer readouts: ${counts.elips[1]} different of ${counts.elips[0]}`);
