@@ -405,6 +405,38 @@ async function lensDrag(page, f, touch) {
   await close();
 }
 
+// --- 200 ticks of the 100 ms timer on the page's clock (Playwright's, which
+// runs the page's timers as time is let go by): the two counters every ten
+// ticks equal to the desktop's manifest for the same run.
+{
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath(), headless: true, locale: 'en-US', offline: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync']});
+  const page = context.pages()[0] || await context.newPage();
+  await page.clock.install({time: 0});
+  await page.goto(url);
+  for (let i = 0; i < 200 && !(await page.$('[data-name="Elips"] [data-part="surface"]')); ++i)
+    await page.clock.runFor(10);
+  await page.click(ctl('Ppl', 'sbPolar'));
+  const values = {edEx: '1', edEy: '0', edFase: '0', edAngPol: '0', edRetar: '90', edAngRet: '45'};
+  for (const [edit, value] of Object.entries(values)) await page.fill(ctl('Elips', edit), value);
+  await page.click(ctl('Elips', 'btPolar'));
+  let ticks = [0, 0];
+  for (let tick = 1; tick <= 200; ++tick) {
+    await page.clock.runFor(100);
+    if (tick % 10 !== 0) continue;
+    const key = `elips polarizer 1 0 0 0 90 45 tick ${tick}`;
+    const got = (await page.textContent(ctl('Elips', 'Label20'))) + '|' + (await page.textContent(ctl('Elips', 'Label21')));
+    ++ticks[0];
+    if (!check(got === manifest.get(key + '\treadouts'), `${key}: page ${got}, desktop ${manifest.get(key + '\treadouts')}`)) ++ticks[1];
+  }
+  counts.ticks = ticks;
+  await context.close();
+  fs.rmSync(profile, {recursive: true, force: true});
+}
+
 // --- A projector's zoom, 200 %: the same readouts and surface for the same
 // places on the picture, and the surface shown with whole pixels (each of its
 // pixels a 2 x 2 block of the screen's, of its colour).
@@ -464,6 +496,7 @@ async function lensDrag(page, f, touch) {
 
 console.log(`lens readouts: ${counts.readouts[1]} different of ${counts.readouts[0]}; ` +
             `lens surface outside labels: ${counts.surface[1]} different of ${counts.surface[0]}; ` +
-            `ellipsometer readouts: ${counts.elips[1]} different of ${counts.elips[0]}`);
+            `ellipsometer readouts: ${counts.elips[1]} different of ${counts.elips[0]}; ` +
+            `timer counters: ${counts.ticks[1]} different of ${counts.ticks[0]}`);
 console.log(failures ? `${failures} FAILED` : 'all passed');
 process.exit(failures ? 1 : 0);
