@@ -235,10 +235,27 @@ async function lensDrag(page, f, touch) {
   if (shots) await page.screenshot({path: path.join(shots, 'error.png')});
   await box.locator('input').click();
   check(!(await box.evaluate((d) => d.open)), 'OK closes the box');
+  // More bad input, each its exact message (a point is this locale's separator, not a comma).
+  for (const [edit, text, button, message] of [
+    ['edEy', '', 'btPolar', "'' is not a valid floating point value."],
+    ['edEx', '1E400', 'btPolRet', 'Floating point overflow.'],
+    ['edEx', '1,5', 'btPolar', "'1,5' is not a valid floating point value."],
+    ['edAngRet', ' 4 5', 'btRetarda', "' 4 5' is not a valid floating point value."]]) {
+    const before = {edEx: '1', edEy: '1', edFase: '0', edAngPol: '45', edRetar: '90', edAngRet: '90'};
+    for (const [e, v] of Object.entries(before)) await page.fill(ctl('Elips', e), v);
+    await page.fill(ctl('Elips', edit), text);
+    await page.click(ctl('Elips', button));
+    check(await box.evaluate((d) => d.open) && (await box.textContent()) === message,
+          `${edit} "${text}" with ${button}: ${await box.textContent()}`);
+    await box.locator('input').click();
+  }
+  await page.fill(ctl('Elips', 'edEx'), '1.5');
+  await page.fill(ctl('Elips', 'edEy'), '1');
+  await page.fill(ctl('Elips', 'edAngRet'), '90');
   await page.fill(ctl('Elips', 'edAngPol'), '45');
   await page.click(ctl('Elips', 'btPolar'));
   check(!(await box.evaluate((d) => d.open)), 'a good run after the error: no box');
-  check(await page.textContent(ctl('Elips', 'etS0e')) === '    2.00', 'Stokes S0 in after a run: ' + JSON.stringify(await page.textContent(ctl('Elips', 'etS0e'))));
+  check(await page.textContent(ctl('Elips', 'etS0e')) === '    3.25', 'Stokes S0 in after a run with 1.5: ' + JSON.stringify(await page.textContent(ctl('Elips', 'etS0e'))));
   // The three experiments over a table of fields and elements: the readouts
   // equal to the desktop build's manifest for the same fields.
   const fields = [['1', '0', '0'], ['1', '1', '90'], ['0.3', '2.7', '-120'], ['1e-7', '1', '33'],
