@@ -294,11 +294,17 @@ async function lensDrag(page, f, touch) {
   // the experiments from the launcher, Alt+F is "Fin", here with the bench
   // shown behind the launcher.
   const s0 = await page.textContent(ctl('Elips', 'etS0s'));
+  await page.fill(ctl('Elips', 'edFase'), '12.5');
   await page.keyboard.press('Alt+KeyR');
   check(!(await page.isVisible(win('Elips'))), 'Alt+R hides the ellipsometer');
   await page.keyboard.press('Alt+KeyE');
-  check(await page.isVisible(win('Elips')) &&
-        (await page.textContent(ctl('Elips', 'etS0s'))) === s0, 'Alt+E shows it again, its readouts kept');
+  check(await page.isVisible(win('Elips')) && (await page.textContent(ctl('Elips', 'etS0s'))) === s0 &&
+        (await page.inputValue(ctl('Elips', 'edFase'))) === '12.5', 'Alt+E shows it again, its readouts and fields kept');
+  // The title bar's close button runs the window's close handler: hidden, not destroyed.
+  await page.click(`${win('Elips')} [data-part="close"]`);
+  check(!(await page.isVisible(win('Elips'))), 'the close button hides the ellipsometer');
+  await page.keyboard.press('Alt+KeyE');
+  check((await page.inputValue(ctl('Elips', 'edFase'))) === '12.5', 'closed and shown again, its fields kept');
   await page.keyboard.press('Alt+KeyR');
   await page.keyboard.press('Alt+KeyL');
   check(await page.isVisible(win('Lens')) && (await readouts(page)) === kept, 'Alt+L shows the bench, its readouts kept');
@@ -419,6 +425,11 @@ async function lensDrag(page, f, touch) {
             await page.evaluate(() => [...document.querySelectorAll('.optica-window')].every((w) => w.hidden)),
             `"Fin" with the bench ${lens} and the ellipsometer ${elips}`);
     }
+  // The launcher's close button ends the program as "Fin" does.
+  await page.reload();
+  await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
+  await page.click(`${win('Ppl')} [data-part="close"]`);
+  check(await page.isVisible('#optica-ended'), "the launcher's close button ends the program");
   await close();
 }
 
