@@ -407,14 +407,14 @@ var OpticaWeb = (function () {
   function timer(id, interval, enabled, single, restart) {
     let t = timers.get(id);
     if (!t) timers.set(id, t = {handle: 0, single: false, interval: 0});
-    const running = t.handle !== 0;
+    // Stopped, or started anew from now; otherwise a running timer keeps its rhythm.
     if (!enabled || restart || interval !== t.interval || !!single !== t.single) {
       if (t.handle) (t.single ? clearTimeout : clearInterval)(t.handle);
       t.handle = 0;
     }
     t.interval = interval;
     t.single = !!single;
-    if (enabled && (t.handle === 0 || (!running && restart))) {
+    if (enabled && t.handle === 0) {
       const tick = () => {
         if (t.single) t.handle = 0;
         if (!ended) Module._optica_web_tick(id);
