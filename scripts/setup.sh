@@ -231,7 +231,24 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+# The browser page's tests drive Debian's Chromium with Playwright's driver
+# (playwright-core from npm, no browser of its own), in the project's folder
+# tests/web/node_modules, never globally (node and npm: the machine's, with
+# chromium among the test packages).
+web_test_modules() {
+  local dir want
+  dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
+  want=$(sed -n 's/.*"playwright-core": *"\([^"]*\)".*/\1/p' "$dir/package.json")
+  if [ -f "$dir/node_modules/playwright-core/package.json" ] &&
+     grep -q "\"version\": \"$want\"" "$dir/node_modules/playwright-core/package.json"; then
+    return 0
+  fi
+  echo "optica: installing playwright-core $want into $dir/node_modules"
+  (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-save --silent)
+}
+
 if [ "${1:-run}" = test ]; then
+  web_test_modules
   sysroot "${OPTICA_SYSROOT:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/sysroot-arm64}"
   wasm_libs "${OPTICA_WASM_LIBS:-${XDG_CACHE_HOME:-$HOME/.cache}/optica/wasm-libs}"
 fi

@@ -5,7 +5,8 @@
 # build (cross-built against the sysroot, its programs run under qemu-aarch64,
 # compared with the normal build's); then the WebAssembly build of the numeric
 # libraries (Emscripten, its tests run under node, compared with the normal
-# build's); then the whole suite again under AddressSanitizer and
+# build's); then the browser page in headless Chromium, against the normal
+# build; then the whole suite again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, then the unit and widget tests with the extended
 # arithmetic and the fault flags done in software, as on WebAssembly, checked
 # bit for bit against the x87 and, on screen, against the normal build.
@@ -26,6 +27,10 @@ base_manifest=$("$top/scripts/base-tree.sh" "$top/build-base")
 "$top/scripts/build.sh" "$top/build-wasm" -DCMAKE_TOOLCHAIN_FILE="$top/cmake/wasm.cmake" \
   -DOPTICA_HOST_TREE="$top/build" -DOPTICA_WERROR=ON
 (cd "$top/build-wasm" && ctest --output-on-failure -j2)
+
+# The browser page (one HTML file), its Chromium test compared with the normal build.
+"$top/scripts/web.sh" "$top/build-web" -DOPTICA_HOST_TREE="$top/build" -DOPTICA_WERROR=ON
+(cd "$top/build-web" && ctest --output-on-failure -j2)
 
 "$top/scripts/build.sh" "$top/build-asan" -DOPTICA_SANITIZE=ON -DOPTICA_WERROR=ON
 # LeakSanitizer suppressions name system libraries only (tests/lsan.supp);

@@ -1,0 +1,458 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+// The backend of the page: every window, control, timer and the error box is
+// an element of the document, made by the page's glue (web/optica-web.js,
+// the object OpticaWeb). This side keeps the layer's objects and answers the
+// glue's calls, each of which goes into program code through the form's
+// Handle... functions or TApplication::Dispatch. The browser's event loop is
+// the program's: Run shows the main window and returns at once.
+#include "Platform/Web/WebBackend.h"
+
+#include "Platform/Access.h"
+#include "Platform/Application.h"
+#include "Platform/Canvas.h"
+#include "Platform/Controls.h"
+#include "Platform/Form.h"
+
+#include <emscripten.h>
+
+#include <cstdlib>
+#include <deque>
+#include <utility>
+
+// The glue's side; ids are the addresses of this side's objects.
+// clang-format off
+EM_JS(void, WebWindowCreate, (int id), { OpticaWeb.windowCreate(id); });
+EM_JS(void, WebWindowSet, (int id, const char* what, const char* value),
+      { OpticaWeb.windowSet(id, UTF8ToString(what), UTF8ToString(value)); });
+EM_JS(void, WebWindowFont, (int id, const char* family, int size, int bold, int colour),
+      { OpticaWeb.windowFont(id, UTF8ToString(family), size, bold, colour); });
+EM_JS(void, WebWindowSize, (int id, int w, int h), { OpticaWeb.windowSize(id, w, h); });
+EM_JS(void, WebWindowShow, (int id, int on), { OpticaWeb.windowShow(id, on); });
+EM_JS(void, WebWindowPresent, (int id, const uint32_t* pixels, int w, int h, const int32_t* rects, int n),
+      { OpticaWeb.windowPresent(id, pixels, w, h, rects, n); });
+EM_JS(void, WebWindowDestroy, (int id), { OpticaWeb.windowDestroy(id); });
+EM_JS(void, WebControlCreate, (int window, int id, int parent, int kind, const char* name, const char* text,
+                               const char* family, int size, int bold, int colour, const char* picture),
+      { OpticaWeb.controlCreate(window, id, parent, kind, UTF8ToString(name), UTF8ToString(text),
+                                UTF8ToString(family), size, bold, colour, UTF8ToString(picture)); });
+EM_JS(void, WebControlRect, (int id, int x, int y, int w, int h), { OpticaWeb.controlRect(id, x, y, w, h); });
+EM_JS(void, WebControlSet, (int id, const char* what, const char* value),
+      { OpticaWeb.controlSet(id, UTF8ToString(what), UTF8ToString(value)); });
+EM_JS(char*, WebControlText, (int id), {
+    const s = OpticaWeb.controlText(id);
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+});
+EM_JS(int, WebControlFocused, (int id), { return OpticaWeb.controlFocused(id); });
+EM_JS(void, WebControlShortcut, (int id, int modifiers, int letter), { OpticaWeb.controlShortcut(id, modifiers, letter); });
+EM_JS(void, WebControlDestroy, (int id), { OpticaWeb.controlDestroy(id); });
+EM_JS(void, WebTabOrder, (int a, int b), { OpticaWeb.tabOrder(a, b); });
+EM_JS(void, WebTimer, (int id, int interval, int enabled, int single, int restart),
+      { OpticaWeb.timer(id, interval, enabled, single, restart); });
+EM_JS(int, WebCaptionLayOut, (const char* text, const char* family, int size, int bold, int32_t* extent), {
+    const e = OpticaWeb.captionLayOut(UTF8ToString(text), UTF8ToString(family), size, bold);
+    HEAP32[extent >> 2] = e[0];
+    HEAP32[(extent >> 2) + 1] = e[1];
+    return 0;
+});
+EM_JS(void, WebCaptionPaint, (const char* text, const char* family, int size, int bold, int colour,
+                              uint32_t* pixels, int stride, int height, int x, int y, int cx, int cy, int cw, int ch),
+      { OpticaWeb.captionPaint(UTF8ToString(text), UTF8ToString(family), size, bold, colour,
+                               pixels, stride, height, x, y, cx, cy, cw, ch); });
+EM_JS(void, WebPost, (), { OpticaWeb.post(); });
+EM_JS(void, WebEnded, (int code), { OpticaWeb.ended(code); });
+EM_JS(void, WebError, (const char* title, const char* text),
+      { OpticaWeb.error(UTF8ToString(title), UTF8ToString(text)); });
+EM_JS(int, WebDecimalSeparator, (), { return OpticaWeb.decimalSeparator(); });
+EM_JS(void, WebIcon, (const char* picture), { OpticaWeb.icon(UTF8ToString(picture)); });
+EM_JS(void, WebAnnounce, (int id, const char* text), { OpticaWeb.announce(id, UTF8ToString(text)); });
+// clang-format on
+
+namespace Platform::Web {
+
+namespace {
+
+int Id(const void* p) { return static_cast<int>(reinterpret_cast<uintptr_t>(p)); }
+
+// The page shows every font of the layouts in the one family it carries.
+const char* Family(const TFontSpec&) { return "Liberation Sans"; }
+
+bool ended = false;
+
+class TControlPeer final : public IControlPeer {
+public:
+    TControlPeer(int window, int parent, int kind, const std::string& name, const std::string& text,
+                 const TFontSpec& font, const std::string& picture, TControl* control)
+        : text_(text), control_(control)
+    {
+        WebControlCreate(window, Id(this), parent, kind, name.c_str(), text.c_str(), Family(font), font.Size,
+                         font.Bold, static_cast<int>(font.Color), picture.c_str());
+    }
+    ~TControlPeer() override { WebControlDestroy(Id(this)); }
+    void SetRect(const TRect& r) override { WebControlRect(Id(this), r.Left, r.Top, r.Width, r.Height); }
+    void SetText(const std::string& text) override
+    {
+        text_ = text;
+        WebControlSet(Id(this), "text", text.c_str());
+    }
+    std::string Text() const override
+    {
+        char* s = WebControlText(Id(this));
+        std::string text = s ? s : text_;
+        std::free(s);
+        return text;
+    }
+    void SetAccessible(const std::string& name, const std::string& description) override
+    {
+        WebControlSet(Id(this), "name", name.c_str());
+        WebControlSet(Id(this), "description", description.c_str());
+    }
+    void SetCovered(bool covered) override { WebControlSet(Id(this), "covered", covered ? "1" : ""); }
+    void SetToolTip(const std::string& text) override { WebControlSet(Id(this), "tooltip", text.c_str()); }
+    void SetShortcut(const TShortcut& key) override
+    {
+        WebControlShortcut(Id(this), static_cast<int>(key.Modifiers), key.Letter);
+    }
+    void SetFocusable(bool on) override { WebControlSet(Id(this), "focusable", on ? "1" : ""); }
+    bool HasFocus() const override { return WebControlFocused(Id(this)) != 0; }
+    void DescriptionChanged() override
+    {
+        auto* area = dynamic_cast<TDrawingArea*>(control_);
+        if (!area)
+            return;
+        std::string description = area->Description();
+        if (description != text_) {
+            text_ = std::move(description);
+            WebControlSet(Id(this), "description", text_.c_str());
+        }
+    }
+    void ShowAt(TPoint centre) override
+    {
+        const std::string at = std::to_string(centre.X) + "," + std::to_string(centre.Y);
+        WebControlSet(Id(this), "showat", at.c_str());
+    }
+    void Hide() override { WebControlSet(Id(this), "showat", ""); }
+    TControl* Control() const { return control_; }
+
+private:
+    std::string text_;
+    TControl* control_;
+};
+
+class TWindowPeer final : public IWindowPeer {
+public:
+    explicit TWindowPeer(TForm& form) : form_(form) { WebWindowCreate(Id(this)); }
+    ~TWindowPeer() override { WebWindowDestroy(Id(this)); }
+    TForm& Form() const { return form_; }
+
+    void SetName(const std::string& name) override { WebWindowSet(Id(this), "name", name.c_str()); }
+    void SetTitle(const std::string& title) override { WebWindowSet(Id(this), "title", title.c_str()); }
+    void SetFont(const TFontSpec& font) override
+    {
+        WebWindowFont(Id(this), Family(font), font.Size, font.Bold, static_cast<int>(font.Color));
+    }
+    void SetClientSize(TSize size) override
+    {
+        size_ = size;
+        WebWindowSize(Id(this), size.Width, size.Height);
+        if (visible_) {
+            form_.HandleResize(size_);
+            PlaceAreas();
+        }
+    }
+    TSize ClientSize() const override { return size_; }
+    void Show() override
+    {
+        if (ended)
+            return;
+        WebWindowShow(Id(this), 1);
+        if (visible_)
+            return;
+        visible_ = true;
+        form_.HandleResize(size_);
+        form_.HandleShow();
+        PlaceAreas();
+        if (!firstShown_) {
+            firstShown_ = true;
+            // The first frame is on the page once this handler has returned.
+            Backend().Post([this] { form_.HandleFirstPaint(); });
+        }
+    }
+    void Hide() override
+    {
+        visible_ = false;
+        WebWindowShow(Id(this), 0);
+    }
+    bool Visible() const override { return visible_; }
+    void Close() override
+    {
+        if (form_.HandleClose())
+            Hide();
+    }
+    void SurfaceReplaced() override {}
+    void Present(const std::vector<TRect>& rects) override
+    {
+        // A page cannot answer a screen reader's question when it is asked:
+        // the drawings' descriptions are brought up to date with every frame.
+        for (auto& [area, peer] : areas_)
+            peer->DescriptionChanged();
+        const TSurfaceView& s = form_.Surface();
+        if (!s.Pixels || rects.empty())
+            return;
+        std::vector<int32_t> flat;
+        for (const TRect& r : rects) {
+            const TRect c = r.Intersected(s.Rect());
+            if (c.Empty())
+                continue;
+            flat.insert(flat.end(), {c.Left, c.Top, c.Width, c.Height});
+        }
+        WebWindowPresent(Id(this), s.Pixels, s.Width, s.Height, flat.data(),
+                         static_cast<int>(flat.size() / 4));
+    }
+    std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& spec, IControlPeer* parent,
+                                                TControl& control) override
+    {
+        return std::make_unique<TControlPeer>(
+            Id(this), parent ? Id(parent) : 0, static_cast<int>(spec.Kind), spec.Name,
+            spec.Kind == TControlKind::Edit ? spec.Text : spec.Caption, spec.Font, spec.Picture, &control);
+    }
+    std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) override
+    {
+        auto peer = std::make_unique<TControlPeer>(Id(this), 0, -1, area.Name(), "", TFontSpec{}, "", &area);
+        peer->SetAccessible(area.AccessibleName(), "");
+        areas_.push_back({&area, peer.get()});
+        PlaceAreas();
+        return peer;
+    }
+    std::unique_ptr<IControlPeer> CreateKeyCursor() override
+    {
+        return std::make_unique<TControlPeer>(Id(this), 0, -2, "", "", TFontSpec{}, "", nullptr);
+    }
+    void SetTabOrder(IControlPeer& a, IControlPeer& b) override { WebTabOrder(Id(&a), Id(&b)); }
+    void SetToolTip(const std::string& text) override { WebWindowSet(Id(this), "tooltip", text.c_str()); }
+    void SetAccessibleDescription(const std::string& text) override
+    {
+        WebWindowSet(Id(this), "description", text.c_str());
+    }
+    void Announce(const std::string& text) override { WebAnnounce(Id(this), text.c_str()); }
+
+private:
+    static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
+    // A drawing area's rectangle follows the client size: asked again at every show and resize.
+    void PlaceAreas()
+    {
+        for (const auto& [area, peer] : areas_)
+            peer->SetRect(area->Place());
+    }
+    TForm& form_;
+    std::vector<std::pair<TDrawingArea*, TControlPeer*>> areas_;
+    TSize size_;
+    bool visible_ = false;
+    bool firstShown_ = false;
+};
+
+// The glyphs from the browser's text rendering, blended into the surface.
+class TCaptionPeer final : public ICaptionPeer {
+public:
+    explicit TCaptionPeer(const TFontSpec& font) : font_(font) {}
+    TSize LayOut(const std::string& caption) override
+    {
+        caption_ = caption;
+        int32_t extent[2] = {0, 0};
+        WebCaptionLayOut(caption.c_str(), Family(font_), font_.Size, font_.Bold, extent);
+        return {extent[0], extent[1]};
+    }
+    void Paint(const TSurfaceView& surface, const TRect& rect, const TRect& clip, bool onFace) override
+    {
+        const TRect c = rect.Intersected(clip).Intersected(surface.Rect());
+        if (c.Empty())
+            return;
+        if (!onFace)
+            FillPixels(surface, c, 0xFF000000u | Platform::TApplication::Instance().Backend().FaceColor());
+        WebCaptionPaint(caption_.c_str(), Family(font_), font_.Size, font_.Bold,
+                        static_cast<int>(font_.Color), surface.Pixels, surface.Width, surface.Height,
+                        rect.Left, rect.Top, c.Left, c.Top, c.Width, c.Height);
+    }
+
+private:
+    TFontSpec font_;
+    std::string caption_;
+};
+
+class TTimerPeer final : public ITimerPeer {
+public:
+    explicit TTimerPeer(std::function<void()> tick) : tick_(std::move(tick)) {}
+    ~TTimerPeer() override { WebTimer(Id(this), 0, 0, 0, 0); }
+    void SetInterval(int32_t ms) override
+    {
+        interval_ = ms;
+        if (enabled_)
+            Update(true);
+    }
+    int32_t Interval() const override { return interval_; }
+    void SetSingleShot(bool on) override { single_ = on; }
+    void SetEnabled(bool on) override
+    {
+        if (on == enabled_)
+            return;
+        enabled_ = on;
+        Update(on);
+    }
+    bool Enabled() const override { return enabled_; }
+    void Restart() override
+    {
+        enabled_ = true;
+        Update(true);
+    }
+    void Tick()
+    {
+        if (single_)
+            enabled_ = false;
+        tick_();
+    }
+
+private:
+    void Update(bool restart) { WebTimer(Id(this), interval_, enabled_ && !ended, single_, restart); }
+    std::function<void()> tick_;
+    int32_t interval_ = 1000;
+    bool enabled_ = false;
+    bool single_ = false;
+};
+
+class TBackend final : public IBackend {
+public:
+    std::unique_ptr<IWindowPeer> CreateWindow(TForm& form) override
+    {
+        return std::make_unique<TWindowPeer>(form);
+    }
+    std::unique_ptr<ITimerPeer> CreateTimer(std::function<void()> tick) override
+    {
+        return std::make_unique<TTimerPeer>(std::move(tick));
+    }
+    std::unique_ptr<ICaptionPeer> CreateCaption(const TFontSpec& font) override
+    {
+        return std::make_unique<TCaptionPeer>(font);
+    }
+    TColor FaceColor() const override { return Face; }
+    void SetIcon(const std::string& picture) override { WebIcon(picture.c_str()); }
+    int Run() override { return 0; }
+    void Exit(int code) override
+    {
+        if (ended)
+            return;
+        ended = true;
+        posted_.clear();
+        WebEnded(code);
+    }
+    void ProcessEvents() override
+    {
+        for (std::deque<std::function<void()>> work = std::exchange(posted_, {}); !work.empty() && !ended;
+             work.pop_front())
+            work.front()();
+    }
+    void Post(std::function<void()> work) override
+    {
+        if (ended)
+            return;
+        posted_.push_back(std::move(work));
+        WebPost();
+    }
+    void ShowError(const std::string& title, const std::string& text) override
+    {
+        WebError(title.c_str(), text.c_str());
+    }
+    char DecimalSeparator() const override { return static_cast<char>(WebDecimalSeparator()); }
+    std::string ProgramName() const override { return "optica"; }
+
+private:
+    std::deque<std::function<void()>> posted_;
+};
+
+} // namespace
+
+bool Ended() { return ended; }
+
+} // namespace Platform::Web
+
+// What the glue calls. Nothing answers once the program has ended.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void optica_web_mouse(int window, int kind, int button, int shift, int x, int y)
+{
+    if (Platform::Web::Ended())
+        return;
+    Platform::TForm& form = reinterpret_cast<Platform::Web::TWindowPeer*>(window)->Form();
+    const auto b = button == 2   ? Platform::TMouseButton::mbRight
+                   : button == 1 ? Platform::TMouseButton::mbMiddle
+                                 : Platform::TMouseButton::mbLeft;
+    const auto s = static_cast<Platform::TShiftState>(shift);
+    if (kind == 0)
+        form.HandleMouseDown(b, s, {x, y});
+    else if (kind == 1)
+        form.HandleMouseUp(b, s, {x, y});
+    else
+        form.HandleMouseMove(s, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_click(int control)
+{
+    if (Platform::Web::Ended())
+        return;
+    if (auto* button = dynamic_cast<Platform::TButton*>(
+            reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control()))
+        button->Click();
+}
+
+// A key on a drawing area: 1 when the area used it.
+EMSCRIPTEN_KEEPALIVE int optica_web_key(int control, int key, int shift)
+{
+    if (Platform::Web::Ended())
+        return 0;
+    auto* area = dynamic_cast<Platform::TDrawingArea*>(
+        reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
+    if (!area)
+        return 0;
+    Platform::TKeyEvent event;
+    event.Key = static_cast<Platform::TKey>(key);
+    event.Shift = static_cast<Platform::TShiftState>(shift);
+    return Platform::TApplication::Instance().DispatchAnswer([&] { return area->KeyDown(event); }) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
+{
+    if (Platform::Web::Ended())
+        return;
+    auto* area = dynamic_cast<Platform::TDrawingArea*>(
+        reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
+    if (area)
+        Platform::TApplication::Instance().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)
+{
+    if (!Platform::Web::Ended())
+        reinterpret_cast<Platform::Web::TWindowPeer*>(window)->Close();
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_tick(int timer)
+{
+    if (!Platform::Web::Ended())
+        reinterpret_cast<Platform::Web::TTimerPeer*>(timer)->Tick();
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_posted()
+{
+    if (!Platform::Web::Ended())
+        Platform::TApplication::Instance().ProcessEvents();
+}
+
+} // extern "C"
+
+namespace Platform {
+
+std::unique_ptr<IBackend> MakeBackend(int&, char**) { return std::make_unique<Web::TBackend>(); }
+
+} // namespace Platform

@@ -1,0 +1,593 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+// The page's side of the web backend (Platform/Web/WebBackend.cpp): windows,
+// controls, timers and the error box as elements of the document. Ids are
+// the addresses of the C++ peers. Tests and tools find things by data-name
+// (windows and controls, by their layout names) and data-part (title,
+// surface, error). The assets (fonts, pictures) come from optica-assets.js.
+'use strict';
+
+var OpticaWeb = (function () {
+  const windows = new Map();  // id: {el, title, client, canvas, ctx, image, w, h, ...}
+  const controls = new Map(); // id: {el, kind, window, ...}
+  const timers = new Map();   // id: {handle, interval, single}
+  let ended = false;
+  let zTop = 10;
+  let postScheduled = false;
+  let scratch = null;
+  let firstFrame = false;
+
+  const Kind = {Label: 0, Shape: 1, Edit: 2, Button: 3, SpeedButton: 4, GroupBox: 5, Timer: 6,
+                DrawingArea: -1, KeyCursor: -2};
+  const ss = {Shift: 1, Alt: 2, Ctrl: 4, Left: 8, Right: 16, Middle: 32, Meta: 64};
+
+  function desk() { return document.getElementById('optica-desk'); }
+  function css(colour) { return '#' + (colour >>> 0 & 0xFFFFFF).toString(16).padStart(6, '0'); }
+  function font(family, size, bold) { return (bold ? 'bold ' : '') + size + 'px "' + family + '"'; }
+
+  function shiftOf(e) {
+    let s = 0;
+    if (e.shiftKey) s |= ss.Shift;
+    if (e.altKey) s |= ss.Alt;
+    if (e.ctrlKey) s |= ss.Ctrl;
+    if (e.metaKey) s |= ss.Meta;
+    // A finger or a pen on the screen presses as the left button does.
+    if (e.buttons & 1) s |= ss.Left;
+    if (e.buttons & 2) s |= ss.Right;
+    if (e.buttons & 4) s |= ss.Middle;
+    return s;
+  }
+
+  function toFront(w) { w.el.style.zIndex = String(++zTop); }
+
+  // The caption shown with its accelerator underlined; the text as shown.
+  function setCaption(el, caption) {
+    el.textContent = '';
+    const at = caption.indexOf('&');
+    if (at < 0 || at + 1 >= caption.length) {
+      el.textContent = caption;
+      return null;
+    }
+    el.append(caption.slice(0, at));
+    const u = document.createElement('u');
+    u.textContent = caption[at + 1];
+    el.append(u, caption.slice(at + 2));
+    return caption[at + 1].toUpperCase();
+  }
+
+  function windowCreate(id) {
+    const el = document.createElement('section');
+    el.className = 'optica-window';
+    el.hidden = true;
+    el.setAttribute('role', 'dialog');
+    const bar = document.createElement('div');
+    bar.className = 'optica-titlebar';
+    const title = document.createElement('span');
+    title.dataset.part = 'title';
+    const close = document.createElement('button');
+    close.dataset.part = 'close';
+    close.className = 'optica-close';
+    close.type = 'button';
+    close.tabIndex = -1;
+    close.setAttribute('aria-label', 'Cerrar');
+    close.textContent = '\u00d7';
+    bar.append(title, close);
+    const client = document.createElement('div');
+    client.className = 'optica-client';
+    const canvas = document.createElement('canvas');
+    canvas.dataset.part = 'surface';
+    canvas.width = 1;
+    canvas.height = 1;
+    client.append(canvas);
+    el.append(bar, client);
+    desk().append(el);
+    const w = {id, el, title, client, canvas, ctx: canvas.getContext('2d'), image: null, image32: null, w: 0, h: 0,
+               shown: false, shortcuts: []};
+    windows.set(id, w);
+    el.setAttribute('aria-labelledby', title.id = 'optica-title-' + id);
+
+    close.addEventListener('click', () => { if (!ended) Module._optica_web_close(id); });
+    // Moved by the title bar.
+    bar.addEventListener('pointerdown', (e) => {
+      if (e.target === close || e.button !== 0) return;
+      bar.setPointerCapture(e.pointerId);
+      const x0 = e.clientX - el.offsetLeft, y0 = e.clientY - el.offsetTop;
+      const move = (m) => {
+        el.style.left = Math.max(0, m.clientX - x0) + 'px';
+        el.style.top = Math.max(0, m.clientY - y0) + 'px';
+      };
+      const up = () => {
+        bar.removeEventListener('pointermove', move);
+        bar.removeEventListener('pointerup', up);
+        bar.removeEventListener('pointercancel', up);
+      };
+      bar.addEventListener('pointermove', move);
+      bar.addEventListener('pointerup', up);
+      bar.addEventListener('pointercancel', up);
+    });
+    el.addEventListener('pointerdown', () => toFront(w), true);
+    // The mouse on the surface, captured while a button is held: moves keep
+    // coming outside the window, with negative coordinates too.
+    const at = (e) => {
+      const r = canvas.getBoundingClientRect();
+      const sx = r.width ? canvas.width / r.width : 1, sy = r.height ? canvas.height / r.height : 1;
+      return [Math.floor((e.clientX - r.left) * sx), Math.floor((e.clientY - r.top) * sy)];
+    };
+    canvas.addEventListener('pointerdown', (e) => {
+      if (ended) return;
+      canvas.setPointerCapture(e.pointerId);
+      e.preventDefault();
+      const [x, y] = at(e);
+      Module._optica_web_mouse(id, 0, e.button < 0 ? 0 : e.button, shiftOf(e), x, y);
+    });
+    canvas.addEventListener('pointermove', (e) => {
+      if (ended) return;
+      const [x, y] = at(e);
+      Module._optica_web_mouse(id, 2, 0, shiftOf(e), x, y);
+    });
+    const up = (e) => {
+      if (ended) return;
+      const [x, y] = at(e);
+      Module._optica_web_mouse(id, 1, e.button < 0 ? 0 : e.button, shiftOf(e), x, y);
+    };
+    canvas.addEventListener('pointerup', up);
+    canvas.addEventListener('pointercancel', up);
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  }
+
+  function windowSet(id, what, value) {
+    const w = windows.get(id);
+    if (what === 'name') w.el.dataset.name = value;
+    else if (what === 'title') w.title.textContent = value;
+    else if (what === 'tooltip') w.client.title = value;
+    else if (what === 'description') w.el.setAttribute('aria-description', value);
+  }
+
+  function windowFont(id, family, size, bold, colour) {
+    const w = windows.get(id);
+    w.client.style.font = font(family, size, bold);
+    w.client.style.color = css(colour);
+  }
+
+  function windowSize(id, width, height) {
+    const w = windows.get(id);
+    w.client.style.width = width + 'px';
+    w.client.style.height = height + 'px';
+    if (w.w !== width || w.h !== height) {
+      w.w = width;
+      w.h = height;
+      w.canvas.width = width;
+      w.canvas.height = height;
+      w.canvas.style.width = width + 'px';
+      w.canvas.style.height = height + 'px';
+      w.image = w.ctx.createImageData(width, height);
+      w.image32 = new Uint32Array(w.image.data.buffer);
+    }
+  }
+
+  function windowShow(id, on) {
+    const w = windows.get(id);
+    if (!on) {
+      w.el.hidden = true;
+      return;
+    }
+    w.el.hidden = false;
+    if (!w.shown) {
+      // Centred on the page the first time, where it was left afterwards.
+      w.shown = true;
+      const r = w.el.getBoundingClientRect();
+      w.el.style.left = Math.max(0, Math.floor((window.innerWidth - r.width) / 2)) + 'px';
+      w.el.style.top = Math.max(0, Math.floor((window.innerHeight - r.height) / 2)) + 'px';
+    }
+    toFront(w);
+  }
+
+  function windowDestroy(id) {
+    const w = windows.get(id);
+    if (w) w.el.remove();
+    windows.delete(id);
+  }
+
+  // The surface's pixels (0xAARRGGBB words, B G R A in memory) into the canvas.
+  function windowPresent(id, pixels, width, height, rects, n) {
+    const w = windows.get(id);
+    if (!w || !w.image || w.w !== width || w.h !== height) return;
+    // For the start-up benchmark (bench/web): the launcher's first frame.
+    if (!firstFrame) {
+      firstFrame = true;
+      performance.mark('optica-first-frame');
+    }
+    // Red and blue swapped, a word at a time (ImageData is R G B A in memory).
+    const src = HEAPU32, dst = w.image32, base = pixels >> 2;
+    for (let i = 0; i < n; ++i) {
+      const x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
+      const rw = HEAP32[(rects >> 2) + 4 * i + 2], rh = HEAP32[(rects >> 2) + 4 * i + 3];
+      for (let row = y; row < y + rh; ++row) {
+        let s = base + row * width + x, d = row * width + x;
+        for (const end = d + rw; d < end; ++s, ++d) {
+          const p = src[s];
+          dst[d] = 0xFF000000 | (p & 0x00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16);
+        }
+      }
+      w.ctx.putImageData(w.image, 0, 0, x, y, rw, rh);
+    }
+  }
+
+  function controlCreate(windowId, id, parentId, kind, name, text, family, size, bold, colour, picture) {
+    const w = windows.get(windowId);
+    const parent = parentId ? controls.get(parentId) : null;
+    let el;
+    const c = {id, kind, window: w, text, shortcut: null, inner: null};
+    switch (kind) {
+    case Kind.Edit:
+      el = document.createElement('input');
+      el.type = 'text';
+      el.value = text;
+      el.spellcheck = false;
+      el.autocomplete = 'off';
+      break;
+    case Kind.Button:
+      el = document.createElement('button');
+      el.type = 'button';
+      c.shortcut = setCaption(el, text);
+      break;
+    case Kind.SpeedButton: {
+      el = document.createElement('button');
+      el.type = 'button';
+      el.tabIndex = -1; // never takes the focus, as on the desktop
+      el.className = 'optica-speed';
+      const img = document.createElement('img');
+      img.alt = '';
+      img.draggable = false;
+      img.src = OpticaAssets.pictures[picture] || '';
+      el.append(img);
+      break;
+    }
+    case Kind.GroupBox: {
+      // The frame with its caption; the children in a box of their own, so
+      // that the frame's text is its caption only.
+      el = document.createElement('div');
+      el.className = 'optica-group';
+      el.setAttribute('role', 'group');
+      el.textContent = text;
+      el.setAttribute('aria-label', text);
+      c.inner = document.createElement('div');
+      c.inner.className = 'optica-group-inner';
+      // Screen readers see the children inside their group.
+      c.inner.id = 'optica-group-' + id;
+      el.setAttribute('aria-owns', c.inner.id);
+      break;
+    }
+    case Kind.Label:
+      el = document.createElement('div');
+      // At form level the glyphs are in the surface: this element holds the
+      // caption for tools and screen readers and lets the mouse through.
+      el.className = parent ? 'optica-label-boxed' : 'optica-label';
+      el.textContent = text;
+      break;
+    case Kind.DrawingArea:
+      // Over a drawing: the keyboard and screen readers' side of it; the
+      // mouse goes through to the surface.
+      el = document.createElement('div');
+      el.className = 'optica-area';
+      el.setAttribute('role', 'img');
+      el.tabIndex = -1;
+      el.addEventListener('keydown', (e) => {
+        if (ended || e.altKey) return;
+        const key = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Enter: e.code === 'NumpadEnter' ? 5 : 4,
+                     ' ': 6}[e.key];
+        if (Module._optica_web_key(id, key === undefined ? 7 : key, shiftOf(e))) {
+          e.preventDefault();
+          e.stopPropagation();
+        }
+      });
+      el.addEventListener('focus', () => { if (!ended) Module._optica_web_focus(id, 1); });
+      el.addEventListener('blur', () => { if (!ended) Module._optica_web_focus(id, 0); });
+      break;
+    case Kind.KeyCursor:
+      el = document.createElement('div');
+      el.className = 'optica-key-cursor';
+      el.setAttribute('aria-hidden', 'true');
+      el.hidden = true;
+      break;
+    default:
+      el = document.createElement('div');
+      el.className = 'optica-placeholder';
+      break;
+    }
+    if (name) el.dataset.name = name;
+    if (kind === Kind.Edit || kind === Kind.Button || kind === Kind.GroupBox || (kind === Kind.Label && parent)) {
+      el.style.font = font(family, size, bold);
+      el.style.color = css(colour);
+    } else if (kind === Kind.Label) {
+      el.style.font = font(family, size, bold);
+      el.dataset.fontSize = String(size);
+    }
+    if (kind === Kind.Button || kind === Kind.SpeedButton) {
+      el.addEventListener('click', () => { if (!ended) Module._optica_web_click(id); });
+    }
+    if (c.shortcut) w.shortcuts.push({id, letter: c.shortcut});
+    c.el = el;
+    controls.set(id, c);
+    const host = parent ? parent.inner : w.client;
+    host.append(el);
+    if (c.inner) w.client.append(c.inner);
+  }
+
+  function controlRect(id, x, y, width, height) {
+    const c = controls.get(id);
+    for (const el of c.inner ? [c.el, c.inner] : [c.el]) {
+      el.style.left = x + 'px';
+      el.style.top = y + 'px';
+      if (width > 0 || c.kind !== Kind.Label) {
+        el.style.width = width + 'px';
+        el.style.height = height + 'px';
+      }
+    }
+  }
+
+  function controlSet(id, what, value) {
+    const c = controls.get(id);
+    if (!c) return;
+    if (what === 'text') {
+      c.text = value;
+      if (c.kind === Kind.Edit) c.el.value = value;
+      else if (c.kind === Kind.Button) {
+        const old = c.shortcut;
+        c.shortcut = setCaption(c.el, value);
+        if (old !== c.shortcut) {
+          c.window.shortcuts = c.window.shortcuts.filter((s) => s.id !== id);
+          if (c.shortcut) c.window.shortcuts.push({id, letter: c.shortcut});
+        }
+      } else if (c.kind === Kind.GroupBox) {
+        c.el.firstChild ? (c.el.firstChild.data = value) : (c.el.textContent = value);
+        c.el.setAttribute('aria-label', value);
+      }
+      else if (c.kind !== Kind.SpeedButton) c.el.textContent = value;
+    } else if (what === 'name') {
+      if (value) c.el.setAttribute('aria-label', value);
+      else c.el.removeAttribute('aria-label');
+    } else if (what === 'description') {
+      if (value) c.el.setAttribute('aria-description', value);
+      else c.el.removeAttribute('aria-description');
+    } else if (what === 'covered') {
+      if (value) c.el.setAttribute('aria-hidden', 'true');
+      else c.el.removeAttribute('aria-hidden');
+    } else if (what === 'tooltip') {
+      c.el.title = value;
+    } else if (what === 'focusable') {
+      if (c.kind === Kind.Edit || c.kind === Kind.Button || c.kind === Kind.DrawingArea) c.el.tabIndex = value ? 0 : -1;
+    } else if (what === 'showat') {
+      // The keyboard's pointer, centred on a client point, or hidden.
+      if (!value) c.el.hidden = true;
+      else {
+        const [x, y] = value.split(',').map(Number);
+        c.el.style.left = (x - 7) + 'px';
+        c.el.style.top = (y - 7) + 'px';
+        c.el.hidden = false;
+      }
+    }
+  }
+
+  function controlText(id) {
+    const c = controls.get(id);
+    if (!c) return '';
+    return c.kind === Kind.Edit ? c.el.value : c.text;
+  }
+
+  function controlFocused(id) {
+    const c = controls.get(id);
+    return c && document.activeElement === c.el ? 1 : 0;
+  }
+
+  function controlShortcut(id, modifiers, letter) {
+    const c = controls.get(id);
+    if (!(modifiers & ss.Alt) || !letter) return;
+    c.window.shortcuts = c.window.shortcuts.filter((s) => s.id !== id);
+    c.window.shortcuts.push({id, letter: String.fromCharCode(letter)});
+    c.el.setAttribute('aria-keyshortcuts', 'Alt+' + String.fromCharCode(letter));
+  }
+
+  function controlDestroy(id) {
+    const c = controls.get(id);
+    if (!c) return;
+    c.el.remove();
+    if (c.inner) c.inner.remove();
+    controls.delete(id);
+  }
+
+  // Tab order: the document's order of the focusable elements, so each b
+  // goes right after its a in its box.
+  function tabOrder(a, b) {
+    const ca = controls.get(a), cb = controls.get(b);
+    if (!ca || !cb || ca.el.parentNode !== cb.el.parentNode) return;
+    ca.el.after(cb.el);
+  }
+
+  function timer(id, interval, enabled, single, restart) {
+    let t = timers.get(id);
+    if (!t) timers.set(id, t = {handle: 0, single: false, interval: 0});
+    // Stopped, or started anew from now; otherwise a running timer keeps its rhythm.
+    if (!enabled || restart || interval !== t.interval || !!single !== t.single) {
+      if (t.handle) (t.single ? clearTimeout : clearInterval)(t.handle);
+      t.handle = 0;
+    }
+    t.interval = interval;
+    t.single = !!single;
+    if (enabled && t.handle === 0) {
+      const tick = () => {
+        if (t.single) t.handle = 0;
+        if (!ended) Module._optica_web_tick(id);
+      };
+      t.handle = t.single ? setTimeout(tick, interval) : setInterval(tick, interval);
+    }
+  }
+
+  function ctx2d() {
+    if (!scratch) scratch = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+    return scratch;
+  }
+
+  function captionLayOut(text, family, size, bold) {
+    const g = ctx2d();
+    g.font = font(family, size, bold);
+    const m = g.measureText(text);
+    const width = Math.max(1, Math.ceil(m.width));
+    const height = Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent);
+    return [width, height];
+  }
+
+  // The glyphs drawn by the browser over what the surface holds inside the clip.
+  function captionPaint(text, family, size, bold, colour, pixels, stride, height, x, y, cx, cy, cw, ch) {
+    const g = ctx2d();
+    if (g.canvas.width < cw || g.canvas.height < ch) {
+      g.canvas.width = Math.max(g.canvas.width, cw);
+      g.canvas.height = Math.max(g.canvas.height, ch);
+    }
+    const img = g.createImageData(cw, ch);
+    const d = img.data, heap = HEAPU8;
+    for (let row = 0; row < ch; ++row) {
+      let s = pixels + 4 * ((cy + row) * stride + cx), o = 4 * row * cw;
+      for (let k = 0; k < cw; ++k, s += 4, o += 4) {
+        d[o] = heap[s + 2]; d[o + 1] = heap[s + 1]; d[o + 2] = heap[s]; d[o + 3] = 255;
+      }
+    }
+    g.putImageData(img, 0, 0);
+    g.save();
+    g.beginPath();
+    g.rect(0, 0, cw, ch);
+    g.clip();
+    g.font = font(family, size, bold);
+    g.fillStyle = css(colour);
+    g.textBaseline = 'alphabetic';
+    const m = g.measureText(text);
+    g.fillText(text, x - cx, y - cy + Math.ceil(m.fontBoundingBoxAscent));
+    g.restore();
+    const out = g.getImageData(0, 0, cw, ch).data;
+    for (let row = 0; row < ch; ++row) {
+      let s = pixels + 4 * ((cy + row) * stride + cx), o = 4 * row * cw;
+      for (let k = 0; k < cw; ++k, s += 4, o += 4) {
+        heap[s + 2] = out[o]; heap[s + 1] = out[o + 1]; heap[s] = out[o + 2]; heap[s + 3] = 255;
+      }
+    }
+  }
+
+  function post() {
+    if (postScheduled || ended) return;
+    postScheduled = true;
+    setTimeout(() => {
+      postScheduled = false;
+      if (!ended) Module._optica_web_posted();
+    }, 0);
+  }
+
+  // The program has ended: nothing answers any more; a reload starts it again.
+  function ended_(code) {
+    ended = true;
+    for (const t of timers.values())
+      if (t.handle) (t.single ? clearTimeout : clearInterval)(t.handle);
+    timers.clear();
+    for (const w of windows.values()) w.el.hidden = true;
+    const note = document.getElementById('optica-ended');
+    note.hidden = false;
+    document.documentElement.dataset.ended = String(code);
+  }
+
+  function errorShown() { return document.getElementById('optica-error').open; }
+
+  // The error box: modal (nothing else takes input while it is open), one at a time.
+  function error(title, text) {
+    if (errorShown() || ended) return;
+    const box = document.getElementById('optica-error');
+    box.querySelector('[data-part="message"]').textContent = text;
+    box.setAttribute('aria-label', title);
+    box.dataset.title = title;
+    box.showModal();
+    box.querySelector('input').focus();
+  }
+
+  function decimalSeparator() {
+    const lang = (navigator.languages && navigator.languages[0]) || navigator.language || 'es';
+    let sep = '.';
+    try {
+      const part = new Intl.NumberFormat(lang).formatToParts(1.5).find((p) => p.type === 'decimal');
+      if (part && part.value.length === 1 && part.value.charCodeAt(0) < 128) sep = part.value;
+    } catch (e) {}
+    return sep.charCodeAt(0);
+  }
+
+  function icon(picture) {
+    const src = OpticaAssets.pictures[picture];
+    if (!src) return;
+    const link = document.createElement('link');
+    link.rel = 'icon';
+    link.href = src;
+    document.head.append(link);
+  }
+
+  function announce(id, text) {
+    const live = document.getElementById('optica-live');
+    live.textContent = '';
+    setTimeout(() => { live.textContent = text; }, 50);
+  }
+
+  // Alt with a letter: the accelerator of the window that has the focus, or
+  // of the front window when the focus is on no window.
+  function keyDown(e) {
+    if (e.key === 'Tab' && !ended && !errorShown() && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
+    if (ended || errorShown() || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
+    const letter = e.code.slice(3);
+    const w = frontWindow();
+    const hit = w && w.shortcuts.find((s) => s.letter === letter);
+    if (hit) {
+      e.preventDefault();
+      Module._optica_web_click(hit.id);
+    }
+  }
+
+  function frontWindow() {
+    const focused = [...windows.values()].find((v) => !v.el.hidden && v.el.contains(document.activeElement));
+    if (focused) return focused;
+    const shown = [...windows.values()].filter((v) => !v.el.hidden);
+    return shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
+  }
+
+  // Tab goes round the controls of one window, as on the desktop.
+  function tabKey(e) {
+    const w = frontWindow();
+    if (!w) return;
+    const chain = [...w.client.querySelectorAll('input, button, .optica-area')]
+      .filter((el) => el.tabIndex >= 0 && !el.disabled);
+    if (!chain.length) return;
+    e.preventDefault();
+    const at = chain.indexOf(document.activeElement);
+    const next = at < 0 ? (e.shiftKey ? chain.length - 1 : 0)
+                        : (at + (e.shiftKey ? chain.length - 1 : 1)) % chain.length;
+    chain[next].focus();
+  }
+
+  function setUp() {
+    document.addEventListener('keydown', keyDown);
+    const box = document.getElementById('optica-error');
+    box.querySelector('input').addEventListener('click', () => box.close());
+  }
+
+  return {windowCreate, windowSet, windowFont, windowSize, windowShow, windowDestroy, windowPresent,
+          controlCreate, controlRect, controlSet, controlText, controlFocused, controlShortcut,
+          controlDestroy, tabOrder, timer, captionLayOut, captionPaint, post, ended: ended_, error,
+          decimalSeparator, icon, announce, setUp};
+})();
+
+// The fonts are in the page: the first caption is laid out only once they are loaded.
+Module['preRun'] = Module['preRun'] || [];
+Module['preRun'].push(function () {
+  addRunDependency('optica-fonts');
+  OpticaWeb.setUp();
+  const loads = OpticaAssets.fonts.map((f) => {
+    const face = new FontFace('Liberation Sans', f.data, {weight: f.weight});
+    document.fonts.add(face);
+    return face.load();
+  });
+  Promise.all(loads).then(() => removeRunDependency('optica-fonts'),
+                          (e) => { console.error('optica: fonts', e); removeRunDependency('optica-fonts'); });
+});
