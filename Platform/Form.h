@@ -164,7 +164,6 @@ private:
     // Not yet sized to their captions: the text layout of the first caption
     // loads the font, which a window nobody has opened does not need.
     std::vector<TLabel*> labels_;
-    bool shownOnce_ = false;
 
     std::map<std::string, TNotifyEvent> notify_;
     std::map<std::string, TMouseEvent> mouse_;

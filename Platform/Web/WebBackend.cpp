@@ -212,12 +212,12 @@ public:
         WebWindowPresent(Id(this), s.Pixels, s.Width, s.Height, flat.data(),
                          static_cast<int>(flat.size() / 4));
     }
-    std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& spec, IControlPeer* parent,
+    std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer* parent,
                                                 TControl& control) override
     {
         return std::make_unique<TControlPeer>(
-            Id(this), parent ? Id(parent) : 0, static_cast<int>(spec.Kind), spec.Name,
-            spec.Kind == TControlKind::Edit ? spec.Text : spec.Caption, spec.Font, spec.Picture, &control);
+            Id(this), parent ? Id(parent) : 0, static_cast<int>(c.Kind), c.Name,
+            c.Kind == TControlKind::Edit ? c.Text : c.Caption, c.Font, c.Picture, &control);
     }
     std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) override
     {
