@@ -215,9 +215,9 @@ public:
     std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer* parent,
                                                 TControl& control) override
     {
-        return std::make_unique<TControlPeer>(
-            Id(this), parent ? Id(parent) : 0, static_cast<int>(c.Kind), c.Name,
-            c.Kind == TControlKind::Edit ? c.Text : c.Caption, c.Font, c.Picture, &control);
+        return std::make_unique<TControlPeer>(Id(this), parent ? Id(parent) : 0, static_cast<int>(c.Kind),
+                                              c.Name, c.Kind == TControlKind::Edit ? c.Text : c.Caption,
+                                              c.Font, c.Picture, &control);
     }
     std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) override
     {
