@@ -434,8 +434,9 @@ async function lensDrag(page, f, touch) {
 }
 
 // --- 200 ticks of the 100 ms timer on the page's clock (Playwright's, which
-// runs the page's timers as time is let go by): the two counters every ten
-// ticks equal to the desktop's manifest for the same run.
+// runs the page's timers as time is let go by): the two counters and the
+// surface (the field panels and the trace) every ten ticks equal to the
+// desktop's manifest for the same run.
 {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -447,11 +448,14 @@ async function lensDrag(page, f, touch) {
   await page.goto(url);
   for (let i = 0; i < 200 && !(await page.$('[data-name="Elips"] [data-part="surface"]')); ++i)
     await page.clock.runFor(10);
+  // From here the page's time moves only as the test lets it: a slow step of
+  // the test (reading a surface back) must not count as ticks.
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
   await page.click(ctl('Ppl', 'sbPolar'));
   const values = {edEx: '1', edEy: '0', edFase: '0', edAngPol: '0', edRetar: '90', edAngRet: '45'};
   for (const [edit, value] of Object.entries(values)) await page.fill(ctl('Elips', edit), value);
   await page.click(ctl('Elips', 'btPolar'));
-  let ticks = [0, 0];
+  let ticks = [0, 0], traces = [0, 0];
   for (let tick = 1; tick <= 200; ++tick) {
     await page.clock.runFor(100);
     if (tick % 10 !== 0) continue;
@@ -459,8 +463,14 @@ async function lensDrag(page, f, touch) {
     const got = (await page.textContent(ctl('Elips', 'Label20'))) + '|' + (await page.textContent(ctl('Elips', 'Label21')));
     ++ticks[0];
     if (!check(got === manifest.get(key + '\treadouts'), `${key}: page ${got}, desktop ${manifest.get(key + '\treadouts')}`)) ++ticks[1];
+    // The field panels and the trace as drawn so far, outside the labels' cells.
+    const hash = await surfaceHash(page, 'Elips');
+    const want = manifest.get(key + '\tsurface-outside-labels');
+    ++traces[0];
+    if (!check(hash === want, `${key} surface outside labels: page ${hash}, desktop ${want}`)) ++traces[1];
   }
   counts.ticks = ticks;
+  counts.traces = traces;
   await context.close();
   fs.rmSync(profile, {recursive: true, force: true});
 }
@@ -525,6 +535,7 @@ async function lensDrag(page, f, touch) {
 console.log(`lens readouts: ${counts.readouts[1]} different of ${counts.readouts[0]}; ` +
             `lens surface outside labels: ${counts.surface[1]} different of ${counts.surface[0]}; ` +
             `ellipsometer readouts: ${counts.elips[1]} different of ${counts.elips[0]}; ` +
-            `timer counters: ${counts.ticks[1]} different of ${counts.ticks[0]}`);
+            `timer counters: ${counts.ticks[1]} different of ${counts.ticks[0]}; ` +
+            `ellipsometer surfaces over the ticks, outside labels: ${counts.traces[1]} different of ${counts.traces[0]}`);
 console.log(failures ? `${failures} FAILED` : 'all passed');
 process.exit(failures ? 1 : 0);
