@@ -99,7 +99,8 @@ start_x() {
 # wait_window REGEX: prints the window id once one with that exact title exists.
 wait_window() {
   local id
-  for _ in $(seq 100); do
+  # Up to 30 s: a start while the other tests compile a tree beside it was seen to take over 10 s.
+  for _ in $(seq 300); do
     id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
     [ -n "$id" ] && { echo "$id"; return 0; }
     sleep 0.1
