@@ -572,10 +572,18 @@ var OpticaWeb = (function () {
     box.querySelector('input').addEventListener('click', () => box.close());
   }
 
+  // The window of this layout name resized to this client size (the
+  // benchmark's way to a large bench; the page offers no handle for it).
+  function resize(name, width, height) {
+    for (const w of windows.values()) {
+      if (w.el.dataset.name === name && !ended) Module._optica_web_resize(w.id, width, height);
+    }
+  }
+
   return {windowCreate, windowSet, windowFont, windowSize, windowShow, windowDestroy, windowPresent,
           controlCreate, controlRect, controlSet, controlText, controlFocused, controlShortcut,
           controlDestroy, tabOrder, timer, captionLayOut, captionPaint, post, ended: ended_, error,
-          decimalSeparator, icon, announce, setUp};
+          decimalSeparator, icon, announce, setUp, resize};
 })();
 
 // The fonts are in the page: the first caption is laid out only once they are loaded.

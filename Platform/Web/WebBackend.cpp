@@ -437,6 +437,14 @@ EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)
         reinterpret_cast<Platform::Web::TWindowPeer*>(window)->Close();
 }
 
+// The window's client area to this size, as a window manager's resize does on
+// the desktop. The page has no handle for it: the benchmark (bench/web) uses it.
+EMSCRIPTEN_KEEPALIVE void optica_web_resize(int window, int width, int height)
+{
+    if (!Platform::Web::Ended())
+        reinterpret_cast<Platform::Web::TWindowPeer*>(window)->Form().Resize({width, height});
+}
+
 EMSCRIPTEN_KEEPALIVE void optica_web_tick(int timer)
 {
     if (!Platform::Web::Ended())

@@ -2,9 +2,11 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 // The page's figures in headless Chromium (not a test):
 //   node bench/web/page_bench.mjs build-web/optica.html
-// the drag frame (from the pointer event's dispatch to the canvas updated,
-// in the page's clock) on the lens bench against plain.html drawing a bench of the
-// same kind with the canvas 2D API at 787 x 334 and 3840 x 1629; the start
+//   node bench/web/page_bench.mjs build-web/optica.html ROUNDS
+// the drag frame (from the pointer event's dispatch to the pixels in the
+// canvas, in the page's clock) on the lens bench against plain.html drawing a
+// bench of the same kind with the canvas 2D API, both at 787 x 334 and
+// 3840 x 1629, in ROUNDS rounds (3 unless told); the start
 // (navigation to the launcher's first frame); the file's size, gzipped.
 import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
 import fs from 'node:fs';
@@ -25,16 +27,27 @@ function stats(ms) {
 }
 
 // Times each pointermove on the canvas from its dispatch (a capturing
-// listener on the window, which runs first) to the end of the page's own
-// handler, which has put the new pixels on the canvas (listeners on the
-// canvas run in order: this one is added last).
+// listener on the window, which runs first) to the new pixels being in the
+// canvas: a listener on the canvas added last (listeners on the canvas run in
+// order, so the page's own handler has run) reads one pixel back. The read
+// makes Chromium rasterize the 2D commands recorded so far, which the plain
+// page's handler only records, and finish the page's putImageData, so both
+// figures end at the same point. Timing to the next animation frame instead
+// would end on the frame clock's beat (16.7 ms steps), which buries a
+// difference of a fraction of a millisecond, and adds the page's compositing,
+// the same for both.
 async function measure(page, selector, x0, y0) {
   await page.evaluate((sel) => {
     window.frameTimes = [];
     let t0 = 0;
+    const c = document.querySelector(sel), g = c.getContext('2d');
     window.addEventListener('pointermove', () => { t0 = performance.now(); }, true);
-    document.querySelector(sel).addEventListener('pointermove', (e) => {
-      if (e.buttons) window.frameTimes.push(performance.now() - t0);
+    c.addEventListener('pointermove', (e) => {
+      if (!e.buttons) return;
+      const x = Math.min(c.width - 1, Math.max(0, Math.floor(e.offsetX)));
+      const y = Math.min(c.height - 1, Math.max(0, Math.floor(e.offsetY)));
+      g.getImageData(x, y, 1, 1);
+      window.frameTimes.push(performance.now() - t0);
     });
   }, selector);
   const box = await page.locator(selector).boundingBox();
@@ -54,34 +67,73 @@ const context = await chromium.launchPersistentContext(profile, {
 });
 const page = context.pages()[0];
 
-const starts = [];
-for (let i = 0; i < 5; ++i) {
+async function openPage() {
   await page.goto(pathToFileURL(path.resolve(page_)).href);
   await page.waitForFunction(() => performance.getEntriesByName('optica-first-frame').length > 0);
-  starts.push(await page.evaluate(() => performance.getEntriesByName('optica-first-frame')[0].startTime));
 }
-await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
-await page.click('[data-name="Ppl"] [data-name="sbLente"]');
-await page.mouse.click(0, 0);
-const lens = await page.locator('[data-name="Lens"] [data-part="surface"]').boundingBox();
-// A focal press right of the lens, then the drag of the object.
-await page.mouse.click(lens.x + 502, lens.y + 120);
-const ours = await measure(page, '[data-name="Lens"] [data-part="surface"]', 200, 60);
 
-const floors = {};
-for (const [w, h] of [[787, 334], [3840, 1629]]) {
+// The lens window at this client size (through the glue, as a window
+// manager's resize on the desktop; at the page's top left so that it fits the
+// viewport). The bench grows with the client area as plain.html's does: the
+// press and the drag's start are scaled as there.
+async function ourDrag(w, h) {
+  await openPage();
+  await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
+  await page.click('[data-name="Ppl"] [data-name="sbLente"]');
+  await page.mouse.click(0, 0);
+  const surface = '[data-name="Lens"] [data-part="surface"]';
+  if (w !== 787 || h !== 334) {
+    await page.evaluate(([w, h]) => {
+      OpticaWeb.resize('Lens', w, h);
+      const el = document.querySelector('[data-name="Lens"]');
+      el.style.left = '0px';
+      el.style.top = '0px';
+    }, [w, h]);
+    const size = await page.evaluate((s) => [document.querySelector(s).width, document.querySelector(s).height], surface);
+    if (size[0] !== w || size[1] !== h) throw new Error(`the lens window is ${size[0]} x ${size[1]}, not ${w} x ${h}`);
+  }
+  const lens = await page.locator(surface).boundingBox();
+  // A focal press right of the lens, then the drag of the object.
+  await page.mouse.click(lens.x + Math.round(w * 502 / 787), lens.y + Math.round(h * 120 / 334));
+  return measure(page, surface, Math.round(w * 200 / 787), Math.round(h * 60 / 334));
+}
+
+async function plainDraw(w, h) {
   await page.goto(`${plain}?w=${w}&h=${h}`);
   await page.evaluate(() => {
     const c = document.getElementById('c');
     c.addEventListener('pointermove', (e) => { if (e.buttons) window.draw(e.offsetX, e.offsetY); });
   });
-  floors[`${w} x ${h}`] = await measure(page, '#c', Math.round(w * 200 / 787), Math.round(h * 60 / 334));
+  return measure(page, '#c', Math.round(w * 200 / 787), Math.round(h * 60 / 334));
+}
+
+const starts = [];
+for (let i = 0; i < 5; ++i) {
+  await openPage();
+  starts.push(await page.evaluate(() => performance.getEntriesByName('optica-first-frame')[0].startTime));
+}
+
+// Rounds alternating which of the two goes first, so that neither has the
+// machine's quieter moments to itself.
+const rounds = Number(process.argv[3] || 3);
+const results = [];
+for (let r = 0; r < rounds; ++r) {
+  for (const [w, h] of [[787, 334], [3840, 1629]]) {
+    const size = `${w} x ${h}`;
+    const pair = r % 2 ? [['plain', plainDraw], ['page', ourDrag]] : [['page', ourDrag], ['plain', plainDraw]];
+    for (const [who, run] of pair) results.push({round: r + 1, who, size, times: await run(w, h)});
+  }
 }
 await context.close();
 fs.rmSync(profile, {recursive: true, force: true});
 
 const bytes = fs.readFileSync(page_);
-console.log(`page drag frame, lens bench 787 x 334: ${stats(ours)}`);
-for (const [size, t] of Object.entries(floors)) console.log(`plain canvas 2D page ${size}: ${stats(t)}`);
+const names = {page: 'page drag frame, lens bench', plain: 'plain canvas 2D page'};
+for (const {round, who, size, times} of results) console.log(`round ${round}, ${names[who]} ${size}: ${stats(times)}`);
+for (const size of ['787 x 334', '3840 x 1629']) {
+  for (const who of ['page', 'plain'])
+    console.log(`all rounds, ${names[who]} ${size}: ${stats(results.filter((r) => r.who === who && r.size === size).flatMap((r) => r.times))}`);
+}
 console.log(`start to the launcher's first frame: ${stats(starts).replace(/moves/, 'loads')}`);
 console.log(`file: ${bytes.length} bytes, ${zlib.gzipSync(bytes, {level: 9}).length} gzipped`);
+console.log(`load average: ${os.loadavg().map((l) => l.toFixed(2)).join(' ')}`);
