@@ -19,6 +19,7 @@
 #include "Polar/FieldAnimation.h"
 #include "Polar/Mueller.h"
 #include "Polar/PolarDescription.h"
+#include "tests/IdentityScenarios.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -56,13 +57,9 @@ void LensScenarios(std::vector<TEntry>& out)
     bench.ComputeLayout(787, 334);
     const TPoint centre = bench.Centre();
     const int lensX = centre.X, axisY = centre.Y;
-    const int focals[] = {-300, -151, -37, -1, 1, 3, 37, 100, 181, 333};
-    for (const int f : focals) {
+    for (const int f : IdentityScenarios::Focals) {
         bench.DefineFocus(lensX + f);
-        const int tips[][2] = {{f - 1, 30},  {f, 20},    {f + 1, -7}, {2 * f, 45}, {3, 1},
-                               {50, 65},     {150, -90}, {380, 2},    {-100, 10},  {-385, 83},
-                               {f / 2, -33}, {7, 0},     {199, 13},   {-3, -250}};
-        for (const auto& t : tips) {
+        for (const auto& t : IdentityScenarios::Tips(f)) {
             const int x = lensX - t[0], y = axisY - t[1];
             if (x < 0 || x >= bench.ClientW || y < 0 || y >= bench.ClientH)
                 continue;
@@ -133,32 +130,15 @@ void Run(TRun& run, const char* const field[3], const std::function<void(TStokes
 
 void ElipsScenarios(std::vector<TEntry>& out)
 {
-    const char* fields[][3] = {
-        {"1", "0", "0"},
-        {"0", "1", "0"},
-        {"1", "1", "0"},
-        {"1", "1", "90"},
-        {"1", "1", "45"},
-        {"0.3", "2.7", "-120"},
-        {"1e-7", "1", "33"},
-        {"123.456", "0.001", "179.9"},
-        {"1", "1", "180"},
-        {"2.5", "1.5", "-90"},
-        {"1e150", "1e150", "10"},
-        {"0", "0", "0"},
-        {"0.70710678", "0.70710678", "-45"},
-        {"3", "4", "271"},
-    };
-    const char* elements[][3] = {{"0", "90", "45"},    {"30", "45", "0"},     {"45", "180", "22.5"},
-                                 {"90", "33.3", "60"}, {"12.5", "90", "-45"}, {"137", "270", "10"}};
     // The trace of the window's 658-pixel-wide client area.
     const int32_t length = 2 * Runtime::RoundPixel(Runtime::X87Constant(0.45L, 0xE666666666666666, -65) *
                                                    Runtime::Extended(658));
     const char* experiments[] = {"polarizer", "retarder", "both"};
     int row = 0;
-    for (const auto& field : fields)
+    for (const auto& field : IdentityScenarios::Fields)
         for (const std::string e : experiments) {
-            const auto& el = elements[static_cast<std::size_t>(row++) % std::size(elements)];
+            const auto& el = IdentityScenarios::Elements[static_cast<std::size_t>(row++) %
+                                                         std::size(IdentityScenarios::Elements)];
             const auto read = [](const char* text) { return Runtime::ReadDouble(text, '.'); };
             TRun run;
             TMatrix4 M{};

@@ -19,6 +19,7 @@
 #include "Platform/Runtime/Extended.h"
 #include "Polar/Elips.h"
 #include "Polar/PolarDescription.h"
+#include "tests/IdentityScenarios.h"
 #ifdef OPTICA_NULL_BACKEND
 #include "Platform/Null/NullBackend.h"
 #endif
@@ -121,14 +122,10 @@ void LensScenarios(std::vector<TEntry>& out)
     w->Show();
     Platform::TApplication::Instance().ProcessEvents();
     const int lensX = 402, axisY = 83, pressY = 120; // at the designed 787 x 334
-    const int focals[] = {-300, -151, -37, -1, 1, 3, 37, 100, 181, 333};
-    for (const int f : focals) {
+    for (const int f : IdentityScenarios::Focals) {
         Platform::TApplication::Instance().Dispatch([&] { w->btResetClick(); });
         w->SendMouseDown(Platform::TMouseButton::mbLeft, Platform::ssLeft, lensX + f, pressY);
-        const int tips[][2] = {{f - 1, 30},  {f, 20},    {f + 1, -7}, {2 * f, 45}, {3, 1},
-                               {50, 65},     {150, -90}, {380, 2},    {-100, 10},  {-385, 83},
-                               {f / 2, -33}, {7, 0},     {199, 13},   {-3, -250}};
-        for (const auto& t : tips) {
+        for (const auto& t : IdentityScenarios::Tips(f)) {
             const int x = lensX - t[0], y = axisY - t[1];
             if (x < 0 || x >= w->ClientWidth() || y < 0 || y >= w->ClientHeight())
                 continue;
@@ -146,24 +143,6 @@ void LensScenarios(std::vector<TEntry>& out)
 
 void ElipsScenarios(std::vector<TEntry>& out)
 {
-    const char* fields[][3] = {
-        {"1", "0", "0"},
-        {"0", "1", "0"},
-        {"1", "1", "0"},
-        {"1", "1", "90"},
-        {"1", "1", "45"},
-        {"0.3", "2.7", "-120"},
-        {"1e-7", "1", "33"},
-        {"123.456", "0.001", "179.9"},
-        {"1", "1", "180"},
-        {"2.5", "1.5", "-90"},
-        {"1e150", "1e150", "10"},
-        {"0", "0", "0"},
-        {"0.70710678", "0.70710678", "-45"},
-        {"3", "4", "271"},
-    };
-    const char* elements[][3] = {{"0", "90", "45"},    {"30", "45", "0"},     {"45", "180", "22.5"},
-                                 {"90", "33.3", "60"}, {"12.5", "90", "-45"}, {"137", "270", "10"}};
     struct TExperiment {
         const char* name;
         void (TElips::*click)();
@@ -171,11 +150,11 @@ void ElipsScenarios(std::vector<TEntry>& out)
                        {"retarder", &TElips::btRetardaClick},
                        {"both", &TElips::btPolRetClick}};
     int row = 0;
-    for (const auto& field : fields)
+    for (const auto& field : IdentityScenarios::Fields)
         for (const auto& e : experiments) {
             auto w = std::make_unique<TElips>();
             w->RunCreate();
-            const auto& el = elements[row++ % std::size(elements)];
+            const auto& el = IdentityScenarios::Elements[row++ % std::size(IdentityScenarios::Elements)];
             w->edEx->SetText(field[0]);
             w->edEy->SetText(field[1]);
             w->edFase->SetText(field[2]);
