@@ -28,8 +28,11 @@ base_manifest=$("$top/scripts/base-tree.sh" "$top/build-base")
   -DOPTICA_HOST_TREE="$top/build" -DOPTICA_WERROR=ON
 (cd "$top/build-wasm" && ctest --output-on-failure -j2)
 
-# The browser page (one HTML file), its Chromium test compared with the normal build.
-"$top/scripts/web.sh" "$top/build-web" -DOPTICA_HOST_TREE="$top/build" -DOPTICA_WERROR=ON
+# The browser page (one HTML file), its Chromium test compared with the normal
+# build, and the page as it first landed for every pixel of its own.
+base_page=$("$top/scripts/base-page.sh" "$top/build-base-page")
+"$top/scripts/web.sh" "$top/build-web" -DOPTICA_HOST_TREE="$top/build" -DOPTICA_PAGE_REFERENCE="$base_page" \
+  -DOPTICA_WERROR=ON
 (cd "$top/build-web" && ctest --output-on-failure -j2)
 
 "$top/scripts/build.sh" "$top/build-asan" -DOPTICA_SANITIZE=ON -DOPTICA_WERROR=ON

@@ -81,7 +81,7 @@ var OpticaWeb = (function () {
     client.append(canvas);
     el.append(bar, client);
     desk().append(el);
-    const w = {id, el, title, client, canvas, ctx: canvas.getContext('2d'), image: null, image32: null, w: 0, h: 0,
+    const w = {id, el, title, client, canvas, ctx: canvas.getContext('2d'), w: 0, h: 0,
                shown: false, shortcuts: []};
     windows.set(id, w);
     el.setAttribute('aria-labelledby', title.id = 'optica-title-' + id);
@@ -160,8 +160,6 @@ var OpticaWeb = (function () {
       w.canvas.height = height;
       w.canvas.style.width = width + 'px';
       w.canvas.style.height = height + 'px';
-      w.image = w.ctx.createImageData(width, height);
-      w.image32 = new Uint32Array(w.image.data.buffer);
     }
   }
 
@@ -188,29 +186,21 @@ var OpticaWeb = (function () {
     windows.delete(id);
   }
 
-  // The surface's pixels (0xAARRGGBB words, B G R A in memory) into the canvas.
+  // The window's pixels, already R G B A in memory as the canvas takes them,
+  // into the canvas: only the rectangles drawn since the last frame.
   function windowPresent(id, pixels, width, height, rects, n) {
     const w = windows.get(id);
-    if (!w || !w.image || w.w !== width || w.h !== height) return;
+    if (!w || w.w !== width || w.h !== height) return;
     // For the start-up benchmark (bench/web): the launcher's first frame.
     if (!firstFrame) {
       firstFrame = true;
       performance.mark('optica-first-frame');
     }
-    // Red and blue swapped, a word at a time (ImageData is R G B A in memory).
-    const src = HEAPU32, dst = w.image32, base = pixels >> 2;
-    for (let i = 0; i < n; ++i) {
-      const x = HEAP32[(rects >> 2) + 4 * i], y = HEAP32[(rects >> 2) + 4 * i + 1];
-      const rw = HEAP32[(rects >> 2) + 4 * i + 2], rh = HEAP32[(rects >> 2) + 4 * i + 3];
-      for (let row = y; row < y + rh; ++row) {
-        let s = base + row * width + x, d = row * width + x;
-        for (const end = d + rw; d < end; ++s, ++d) {
-          const p = src[s];
-          dst[d] = 0xFF000000 | (p & 0x00FF00) | ((p >>> 16) & 0xFF) | ((p & 0xFF) << 16);
-        }
-      }
-      w.ctx.putImageData(w.image, 0, 0, x, y, rw, rh);
-    }
+    // A view of the program's memory, made anew each time: the memory may
+    // have grown (and moved) since the last frame.
+    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height), width, height);
+    for (let i = 0, r = rects >> 2; i < n; ++i, r += 4)
+      w.ctx.putImageData(image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
   }
 
   function controlCreate(windowId, id, parentId, kind, name, text, family, size, bold, colour, picture) {
@@ -423,47 +413,59 @@ var OpticaWeb = (function () {
     }
   }
 
-  function ctx2d() {
+  // One canvas for laying captions out and drawing their glyphs; its font
+  // is set only when it changes (setting it parses the text anew).
+  let scratchFont = '';
+  function ctx2d(f) {
     if (!scratch) scratch = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+    if (f !== scratchFont) scratch.font = scratchFont = f;
     return scratch;
   }
 
-  function captionLayOut(text, family, size, bold) {
-    const g = ctx2d();
-    g.font = font(family, size, bold);
-    const m = g.measureText(text);
-    const width = Math.max(1, Math.ceil(m.width));
-    const height = Math.ceil(m.fontBoundingBoxAscent) + Math.ceil(m.fontBoundingBoxDescent);
-    return [width, height];
+  // What the browser's text rendering measures, kept: a caption's width, a
+  // font's ascent and descent (the same for every text in it).
+  const widths = new Map(), ascents = new Map(), descents = new Map();
+  function measure(f, text) {
+    const key = f + '\n' + text;
+    let width = widths.get(key);
+    if (width === undefined) {
+      const m = ctx2d(f).measureText(text);
+      width = m.width;
+      if (!ascents.has(f)) {
+        ascents.set(f, Math.ceil(m.fontBoundingBoxAscent));
+        descents.set(f, Math.ceil(m.fontBoundingBoxDescent));
+      }
+      if (widths.size >= 4096) widths.clear();
+      widths.set(key, width);
+    }
+    return width;
   }
 
-  // The glyphs drawn by the browser over what the surface holds inside the clip.
-  function captionPaint(text, family, size, bold, colour, pixels, stride, height, x, y, cx, cy, cw, ch) {
-    const g = ctx2d();
+  function captionLayOut(text, family, size, bold) {
+    const f = font(family, size, bold);
+    const width = Math.max(1, Math.ceil(measure(f, text)));
+    return [width, ascents.get(f) + descents.get(f)];
+  }
+
+  // The glyphs drawn by the browser on the face colour, which is what the
+  // surface holds under the caption inside the clip, and copied into it.
+  function captionPaint(text, family, size, bold, colour, face, pixels, stride, x, y, cx, cy, cw, ch) {
+    const f = font(family, size, bold);
+    measure(f, text);
+    const g = ctx2d(f);
     if (g.canvas.width < cw || g.canvas.height < ch) {
       g.canvas.width = Math.max(g.canvas.width, cw);
       g.canvas.height = Math.max(g.canvas.height, ch);
+      g.font = f; // a new size resets the context
     }
-    const img = g.createImageData(cw, ch);
-    const d = img.data, heap = HEAPU8;
-    for (let row = 0; row < ch; ++row) {
-      let s = pixels + 4 * ((cy + row) * stride + cx), o = 4 * row * cw;
-      for (let k = 0; k < cw; ++k, s += 4, o += 4) {
-        d[o] = heap[s + 2]; d[o + 1] = heap[s + 1]; d[o + 2] = heap[s]; d[o + 3] = 255;
-      }
-    }
-    g.putImageData(img, 0, 0);
-    g.save();
-    g.beginPath();
-    g.rect(0, 0, cw, ch);
-    g.clip();
-    g.font = font(family, size, bold);
+    // Only the clip's cw x ch pixels at the corner are read back: what the
+    // glyphs put beyond them stays in the scratch canvas.
+    g.fillStyle = css(face);
+    g.fillRect(0, 0, cw, ch);
     g.fillStyle = css(colour);
     g.textBaseline = 'alphabetic';
-    const m = g.measureText(text);
-    g.fillText(text, x - cx, y - cy + Math.ceil(m.fontBoundingBoxAscent));
-    g.restore();
-    const out = g.getImageData(0, 0, cw, ch).data;
+    g.fillText(text, x - cx, y - cy + ascents.get(f));
+    const out = g.getImageData(0, 0, cw, ch).data, heap = HEAPU8;
     for (let row = 0; row < ch; ++row) {
       let s = pixels + 4 * ((cy + row) * stride + cx), o = 4 * row * cw;
       for (let k = 0; k < cw; ++k, s += 4, o += 4) {
@@ -471,6 +473,7 @@ var OpticaWeb = (function () {
       }
     }
   }
+
 
   function post() {
     if (postScheduled || ended) return;
@@ -506,14 +509,19 @@ var OpticaWeb = (function () {
     box.querySelector('input').focus();
   }
 
+  // The separator of the browser's first language, asked again only when
+  // the user changes the languages (the formatter asks at every readout).
+  let separator = 0;
+  window.addEventListener('languagechange', () => { separator = 0; });
   function decimalSeparator() {
+    if (separator) return separator;
     const lang = (navigator.languages && navigator.languages[0]) || navigator.language || 'es';
     let sep = '.';
     try {
       const part = new Intl.NumberFormat(lang).formatToParts(1.5).find((p) => p.type === 'decimal');
       if (part && part.value.length === 1 && part.value.charCodeAt(0) < 128) sep = part.value;
     } catch (e) {}
-    return sep.charCodeAt(0);
+    return (separator = sep.charCodeAt(0));
   }
 
   function icon(picture) {

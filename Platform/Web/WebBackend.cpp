@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <deque>
 #include <utility>
+#include <vector>
 
 // The glue's side; ids are the addresses of this side's objects.
 // clang-format off
@@ -58,10 +59,10 @@ EM_JS(int, WebCaptionLayOut, (const char* text, const char* family, int size, in
     HEAP32[(extent >> 2) + 1] = e[1];
     return 0;
 });
-EM_JS(void, WebCaptionPaint, (const char* text, const char* family, int size, int bold, int colour,
-                              uint32_t* pixels, int stride, int height, int x, int y, int cx, int cy, int cw, int ch),
-      { OpticaWeb.captionPaint(UTF8ToString(text), UTF8ToString(family), size, bold, colour,
-                               pixels, stride, height, x, y, cx, cy, cw, ch); });
+EM_JS(void, WebCaptionPaint, (const char* text, const char* family, int size, int bold, int colour, int face,
+                              uint32_t* pixels, int stride, int x, int y, int cx, int cy, int cw, int ch),
+      { OpticaWeb.captionPaint(UTF8ToString(text), UTF8ToString(family), size, bold, colour, face,
+                               pixels, stride, x, y, cx, cy, cw, ch); });
 EM_JS(void, WebPost, (), { OpticaWeb.post(); });
 EM_JS(void, WebEnded, (int code), { OpticaWeb.ended(code); });
 EM_JS(void, WebError, (const char* title, const char* text),
@@ -202,14 +203,18 @@ public:
         const TSurfaceView& s = form_.Surface();
         if (!s.Pixels || rects.empty())
             return;
+        const size_t all = static_cast<size_t>(s.Width) * static_cast<size_t>(s.Height);
+        if (shown_.size() != all)
+            shown_.assign(all, 0);
         std::vector<int32_t> flat;
         for (const TRect& r : rects) {
             const TRect c = r.Intersected(s.Rect());
             if (c.Empty())
                 continue;
+            ToCanvasOrder(s, c);
             flat.insert(flat.end(), {c.Left, c.Top, c.Width, c.Height});
         }
-        WebWindowPresent(Id(this), s.Pixels, s.Width, s.Height, flat.data(),
+        WebWindowPresent(Id(this), shown_.data(), s.Width, s.Height, flat.data(),
                          static_cast<int>(flat.size() / 4));
     }
     std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer* parent,
@@ -241,6 +246,21 @@ public:
 
 private:
     static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
+    // The canvas takes R G B A bytes and the surface's words are B G R A in
+    // memory: the rectangle's pixels with red and blue swapped into shown_,
+    // which the page puts into the canvas as it lies (faster here than in the
+    // page's script).
+    void ToCanvasOrder(const TSurfaceView& s, const TRect& c)
+    {
+        for (int32_t y = c.Top; y < c.Bottom(); ++y) {
+            const uint32_t* from = s.Row(y) + c.Left;
+            uint32_t* to = shown_.data() + static_cast<size_t>(y) * static_cast<size_t>(s.Width) + c.Left;
+            for (int32_t i = 0; i < c.Width; ++i) {
+                const uint32_t p = from[i];
+                to[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            }
+        }
+    }
     // A drawing area's rectangle follows the client size: asked again at every show and resize.
     void PlaceAreas()
     {
@@ -249,6 +269,7 @@ private:
     }
     TForm& form_;
     std::vector<std::pair<TDrawingArea*, TControlPeer*>> areas_;
+    std::vector<uint32_t> shown_; // the canvas's pixels, R G B A in memory
     TSize size_;
     bool visible_ = false;
     bool firstShown_ = false;
@@ -265,16 +286,17 @@ public:
         WebCaptionLayOut(caption.c_str(), Family(font_), font_.Size, font_.Bold, extent);
         return {extent[0], extent[1]};
     }
-    void Paint(const TSurfaceView& surface, const TRect& rect, const TRect& clip, bool onFace) override
+    // The page draws the face colour itself under the glyphs: whether it is
+    // there already (onFace) makes no difference.
+    void Paint(const TSurfaceView& surface, const TRect& rect, const TRect& clip, bool) override
     {
         const TRect c = rect.Intersected(clip).Intersected(surface.Rect());
         if (c.Empty())
             return;
-        if (!onFace)
-            FillPixels(surface, c, 0xFF000000u | Platform::TApplication::Instance().Backend().FaceColor());
-        WebCaptionPaint(caption_.c_str(), Family(font_), font_.Size, font_.Bold,
-                        static_cast<int>(font_.Color), surface.Pixels, surface.Width, surface.Height,
-                        rect.Left, rect.Top, c.Left, c.Top, c.Width, c.Height);
+        WebCaptionPaint(
+            caption_.c_str(), Family(font_), font_.Size, font_.Bold, static_cast<int>(font_.Color),
+            static_cast<int>(Platform::TApplication::Instance().Backend().FaceColor()), surface.Pixels,
+            surface.Stride, rect.Left, rect.Top, c.Left, c.Top, c.Width, c.Height);
     }
 
 private:

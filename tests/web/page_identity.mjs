@@ -1,0 +1,195 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+// Two builds of the browser page driven through the same journeys in headless
+// Chromium, with real input events; every step's readouts and captions, the
+// drawings' descriptions and the surfaces' pixels (the graphic labels' glyphs
+// included) must be the same:
+//   node page_identity.mjs REFERENCE_PAGE PAGE
+// A change that makes the page faster or reorganises it keeps every pixel
+// and every digit of the page it started from.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [referencePage, page_] = process.argv.slice(2);
+if (!referencePage || !page_) {
+  console.error('usage: page_identity.mjs REFERENCE_PAGE PAGE');
+  process.exit(2);
+}
+const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+const win = (name) => `[data-name="${name}"]`;
+const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
+
+// What a step shows: each window's controls (captions, values, descriptions,
+// places) and its surface's pixels, hashed. (Screenshots are not compared:
+// Chromium's own drawing of the group boxes' rounded corners differs by a
+// pixel or two from run to run of the same page.)
+async function state(page) {
+  const shown = await page.evaluate(async () => {
+    const out = {};
+    for (const w of document.querySelectorAll('.optica-window')) {
+      if (w.hidden) continue;
+      const canvas = w.querySelector('[data-part="surface"]');
+      const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      const controls = [...w.querySelectorAll('[data-name]')].map((c) =>
+        [c.dataset.name, c.value !== undefined && c.tagName === 'INPUT' ? c.value : c.textContent,
+         c.getAttribute('aria-label'), c.getAttribute('aria-description'), c.hidden, c.style.left, c.style.top]);
+      const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', px));
+      out[w.dataset.name] = {controls: JSON.stringify(controls), size: `${canvas.width}x${canvas.height}`,
+                             surface: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('')};
+    }
+    out.live = document.getElementById('optica-live') ? document.getElementById('optica-live').textContent : '';
+    const error = document.querySelector('dialog[data-part="error"]');
+    out.error = error && error.open ? error.textContent : '';
+    return out;
+  });
+  const result = {live: shown.live, error: shown.error};
+  for (const [name, w] of Object.entries(shown)) {
+    if (name === 'live' || name === 'error') continue;
+    result[name] = {controls: w.controls, size: w.size, surface: w.surface};
+  }
+  return result;
+}
+
+// Chromium hands a finger's moves to the page at its frames, which go on in
+// real time while the page's clock stands still.
+async function frame() {
+  await new Promise((r) => setTimeout(r, 50));
+}
+
+// The journeys: every step's state in order, under its name.
+async function run(file) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-identity-'));
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: chromiumPath, headless: true, locale: 'es-ES', viewport: {width: 1600, height: 1000},
+    deviceScaleFactor: 1, offline: true,
+    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync', '--force-device-scale-factor=1', '--hide-scrollbars',
+           '--lang=es-ES'],
+  });
+  const page = context.pages()[0];
+  // The timer's ticks counted by a clock of the test's, not by how fast the machine is.
+  await page.clock.install({time: 0});
+  await page.goto(pathToFileURL(path.resolve(file)).href);
+  for (let i = 0; i < 200 && !(await page.$('[data-name="Elips"] [data-part="surface"]')); ++i)
+    await page.clock.runFor(10);
+  await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
+  const steps = [];
+  // The page's posted work (a timeout of 0) is let run before each look.
+  const record = async (name) => {
+    await page.clock.runFor(1);
+    steps.push([name, await state(page)]);
+    if (process.env.OPTICA_VERBOSE) console.log(name);
+  };
+  await record('start');
+
+  // The bench: focal presses either side and on the lens, drags over tips, by mouse and by touch.
+  await page.click(ctl('Ppl', 'sbLente'));
+  await record('lens shown');
+  const box = await page.locator(`${win('Lens')} [data-part="surface"]`).boundingBox();
+  const at = (x, y) => ({x: box.x + x + 0.5, y: box.y + y + 0.5});
+  const cdp = await context.newCDPSession(page);
+  const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
+                                      {type, touchPoints: type === 'touchEnd' ? [] : [{x: p.x, y: p.y, id: 1}]});
+  for (const [f, byTouch] of [[-300, false], [37, false], [0, false], [100, true], [-151, false]]) {
+    await page.click(ctl('Lens', 'btReset'));
+    const press = at(402 + f, 120);
+    if (byTouch) await touch('touchStart', press);
+    else {
+      await page.mouse.move(press.x, press.y);
+      await page.mouse.down();
+    }
+    await frame();
+    await record(`lens f ${f} press`);
+    for (const [tx, ty] of [[f - 1, 30], [f + 1, -7], [2 * f, 45], [3, 1], [150, -90], [-100, 10], [7, 0], [-3, -250],
+                            [600, 10]]) {
+      const p = at(402 - tx, 83 - ty);
+      if (byTouch) await touch('touchMove', p);
+      else await page.mouse.move(p.x, p.y);
+      await frame();
+      await record(`lens f ${f} tip ${tx} ${ty}${byTouch ? ' by touch' : ''}`);
+    }
+    if (byTouch) await touch('touchEnd', at(-40, 70));
+    else await page.mouse.up();
+    await frame();
+    await record(`lens f ${f} released`);
+  }
+  // The bench's keys.
+  await page.focus(`${win('Lens')} .optica-area`);
+  for (const key of ['Shift+ArrowRight', 'Shift+ArrowRight', 'Enter', 'ArrowLeft', 'ArrowUp', 'Shift+ArrowDown']) {
+    await page.keyboard.press(key);
+    await record(`lens key ${key}`);
+  }
+  await page.clock.runFor(3000);
+  await record('lens keys stopped');
+  await page.click(ctl('Lens', 'Button1'));
+
+  // The ellipsometer: the three experiments over fields, ticks of the trace, bad input.
+  await page.click(ctl('Ppl', 'sbPolar'));
+  await record('elips shown');
+  for (const [ex, ey, fase, pol, ret, angRet] of [['1', '1', '90', '0', '90', '45'], ['0,3', '2,7', '-120', '30', '45', '0'],
+                                                   ['1e-7', '1', '33', '45', '180', '22,5'], ['3', '4', '271', '137', '270', '10']])
+    for (const button of ['btPolar', 'btRetarda', 'btPolRet']) {
+      const values = {edEx: ex, edEy: ey, edFase: fase, edAngPol: pol, edRetar: ret, edAngRet: angRet};
+      for (const [edit, value] of Object.entries(values)) await page.fill(ctl('Elips', edit), value);
+      await page.click(ctl('Elips', button));
+      await record(`elips ${button} ${Object.values(values).join(' ')}`);
+      for (let t = 1; t <= 12; ++t) {
+        await page.clock.runFor(100);
+        if (t % 4 === 0) await record(`elips ${button} ${Object.values(values).join(' ')} tick ${t}`);
+      }
+    }
+  for (const [edit, text] of [['edEx', 'abc'], ['edEy', ''], ['edEx', '1E400'], ['edEx', '1.5']]) {
+    await page.fill(ctl('Elips', edit), text);
+    await page.click(ctl('Elips', 'btPolar'));
+    await record(`elips bad ${edit} "${text}"`);
+    await page.locator('dialog[data-part="error"] input').click();
+    await page.fill(ctl('Elips', edit), '1');
+  }
+  await page.keyboard.press('Alt+KeyR');
+  await record('elips hidden');
+  await page.keyboard.press('Alt+KeyF');
+  await record('ended');
+  await context.close();
+  fs.rmSync(profile, {recursive: true, force: true});
+  return steps;
+}
+
+const reference = await run(referencePage);
+const ours = await run(page_);
+let different = 0;
+const counts = {steps: 0, surfaces: 0, controls: 0};
+if (reference.length !== ours.length) {
+  console.log(`FAIL ${reference.length} steps in the reference, ${ours.length} here`);
+  ++different;
+}
+for (let i = 0; i < Math.min(reference.length, ours.length); ++i) {
+  const [name, want] = reference[i], [, got] = ours[i];
+  ++counts.steps;
+  for (const what of ['live', 'error'])
+    if (want[what] !== got[what]) {
+      console.log(`FAIL ${name}: ${what} "${got[what]}", reference "${want[what]}"`);
+      ++different;
+    }
+  const windows = new Set([...Object.keys(want), ...Object.keys(got)].filter((k) => k !== 'live' && k !== 'error'));
+  for (const w of windows) {
+    if (!want[w] || !got[w]) {
+      console.log(`FAIL ${name}: window ${w} ${want[w] ? 'hidden here' : 'shown here only'}`);
+      ++different;
+      continue;
+    }
+    for (const [what, count] of [['controls', 'controls'], ['size', 'surfaces'], ['surface', 'surfaces']]) {
+      if (what !== 'size') ++counts[count];
+      if (want[w][what] !== got[w][what]) {
+        console.log(`FAIL ${name}: ${w} ${what} differs` + (what === 'controls' ? `\n  here      ${got[w][what]}\n  reference ${want[w][what]}` : ''));
+        ++different;
+      }
+    }
+  }
+}
+console.log(`${counts.steps} steps: ${counts.controls} window states of captions and descriptions, ` +
+            `${counts.surfaces} surfaces compared; ${different} different`);
+process.exit(different ? 1 : 0);
