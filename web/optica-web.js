@@ -302,6 +302,7 @@ var OpticaWeb = (function () {
     } else if (kind === Kind.Label) {
       el.style.font = font(family, size, bold);
       el.dataset.fontSize = String(size);
+      c.glyphs = {family, size, bold, colour};
     }
     if (kind === Kind.Button || kind === Kind.SpeedButton) {
       el.addEventListener('click', () => { if (!ended) Module._optica_web_click(id); });
@@ -324,6 +325,10 @@ var OpticaWeb = (function () {
         el.style.height = height + 'px';
       }
     }
+    if (c.glyphs) {
+      c.cell = [x, y, width, height];
+      sharpLabel(c);
+    }
   }
 
   function controlSet(id, what, value) {
@@ -344,6 +349,7 @@ var OpticaWeb = (function () {
         c.el.setAttribute('aria-label', value);
       }
       else if (c.kind !== Kind.SpeedButton) c.el.textContent = value;
+      if (c.glyphs) sharpLabel(c);
     } else if (what === 'name') {
       if (value) c.el.setAttribute('aria-label', value);
       else c.el.removeAttribute('aria-label');
@@ -393,6 +399,7 @@ var OpticaWeb = (function () {
     if (!c) return;
     c.el.remove();
     if (c.inner) c.inner.remove();
+    if (c.sharp) c.sharp.remove();
     controls.delete(id);
   }
 
@@ -437,6 +444,57 @@ var OpticaWeb = (function () {
     return [width, height];
   }
 
+  // A caption's glyphs with the top left corner of its cell at x, y: the
+  // surface's and the sharp labels' one rule.
+  function captionGlyphs(g, text, family, size, bold, colour, x, y) {
+    g.font = font(family, size, bold);
+    g.fillStyle = css(colour);
+    g.textBaseline = 'alphabetic';
+    const m = g.measureText(text);
+    g.fillText(text, x, y + Math.ceil(m.fontBoundingBoxAscent));
+  }
+
+  // At a zoom other than 100 % (a devicePixelRatio other than 1) the surface
+  // is enlarged or reduced as it is, and each graphic label's caption is
+  // drawn anew at the screen's resolution on a canvas of its own over its
+  // cell, on the face colour the label paints in the surface. The surface
+  // keeps its pixels; at 100 % the label's canvas is hidden.
+  function sharpLabel(c) {
+    const r = window.devicePixelRatio || 1;
+    if (r === 1 || !c.cell || !c.cell[2] || !c.cell[3]) {
+      if (c.sharp) c.sharp.hidden = true;
+      return;
+    }
+    const [x, y, width, height] = c.cell;
+    if (!c.sharp) {
+      c.sharp = document.createElement('canvas');
+      c.sharp.className = 'optica-label-sharp';
+      c.sharp.setAttribute('aria-hidden', 'true');
+      c.el.after(c.sharp);
+    }
+    const s = c.sharp;
+    s.style.left = x + 'px';
+    s.style.top = y + 'px';
+    s.style.width = width + 'px';
+    s.style.height = height + 'px';
+    s.width = Math.max(1, Math.round(width * r));
+    s.height = Math.max(1, Math.round(height * r));
+    const g = s.getContext('2d');
+    g.setTransform(s.width / width, 0, 0, s.height / height, 0, 0);
+    captionGlyphs(g, c.text, c.glyphs.family, c.glyphs.size, c.glyphs.bold, c.glyphs.colour, 0, 0);
+    s.hidden = false;
+  }
+
+  // A zoom fires no event of its own: the media query of the present ratio
+  // stops matching.
+  function watchZoom() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      for (const c of controls.values()) if (c.glyphs) sharpLabel(c);
+      watchZoom();
+    }, {once: true});
+  }
+
   // The glyphs drawn by the browser over what the surface holds inside the clip.
   function captionPaint(text, family, size, bold, colour, pixels, stride, height, x, y, cx, cy, cw, ch) {
     const g = ctx2d();
@@ -457,11 +515,7 @@ var OpticaWeb = (function () {
     g.beginPath();
     g.rect(0, 0, cw, ch);
     g.clip();
-    g.font = font(family, size, bold);
-    g.fillStyle = css(colour);
-    g.textBaseline = 'alphabetic';
-    const m = g.measureText(text);
-    g.fillText(text, x - cx, y - cy + Math.ceil(m.fontBoundingBoxAscent));
+    captionGlyphs(g, text, family, size, bold, colour, x - cx, y - cy);
     g.restore();
     const out = g.getImageData(0, 0, cw, ch).data;
     for (let row = 0; row < ch; ++row) {
@@ -568,6 +622,7 @@ var OpticaWeb = (function () {
 
   function setUp() {
     document.addEventListener('keydown', keyDown);
+    watchZoom();
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());
   }
