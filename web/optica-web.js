@@ -455,10 +455,12 @@ var OpticaWeb = (function () {
   }
 
   // At a zoom other than 100 % (a devicePixelRatio other than 1) the surface
-  // is enlarged or reduced as it is, and each graphic label's caption is
-  // drawn anew at the screen's resolution on a canvas of its own over its
-  // cell, on the face colour the label paints in the surface. The surface
-  // keeps its pixels; at 100 % the label's canvas is hidden.
+  // is enlarged or reduced as it is, and each graphic label whose cell the
+  // surface shows as the label painted it (its caption on the face colour,
+  // nothing drawn over it since) has its caption drawn anew at the screen's
+  // resolution on a canvas of its own over the cell. The surface keeps its
+  // pixels; at 100 % the labels' canvases are hidden.
+  let sharpScratch = null;
   function sharpLabel(c) {
     const r = window.devicePixelRatio || 1;
     if (r === 1 || !c.cell || !c.cell[2] || !c.cell[3]) {
@@ -466,23 +468,101 @@ var OpticaWeb = (function () {
       return;
     }
     const [x, y, width, height] = c.cell;
-    if (!c.sharp) {
-      c.sharp = document.createElement('canvas');
-      c.sharp.className = 'optica-label-sharp';
-      c.sharp.setAttribute('aria-hidden', 'true');
-      c.el.after(c.sharp);
+    const key = [c.text, r, x, y, width, height].join('\n');
+    if (c.sharpKey !== key) {
+      c.sharpKey = key;
+      const face = getComputedStyle(c.window.el).getPropertyValue('--optica-face').trim();
+      // The cell as the label paints it into the surface.
+      if (!sharpScratch) sharpScratch = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+      const g = sharpScratch;
+      if (g.canvas.width < width || g.canvas.height < height) {
+        g.canvas.width = Math.max(g.canvas.width, width);
+        g.canvas.height = Math.max(g.canvas.height, height);
+      }
+      g.fillStyle = face;
+      g.fillRect(0, 0, width, height);
+      captionGlyphs(g, c.text, c.glyphs.family, c.glyphs.size, c.glyphs.bold, c.glyphs.colour, 0, 0);
+      c.painted = new Uint32Array(g.getImageData(0, 0, width, height).data.buffer);
+      if (!c.sharp) {
+        c.sharp = document.createElement('canvas');
+        c.sharp.className = 'optica-label-sharp';
+        c.sharp.setAttribute('aria-hidden', 'true');
+        c.el.after(c.sharp);
+      }
+      const s = c.sharp;
+      s.style.left = x + 'px';
+      s.style.top = y + 'px';
+      s.style.width = width + 'px';
+      s.style.height = height + 'px';
+      s.width = Math.max(1, Math.round(width * r));
+      s.height = Math.max(1, Math.round(height * r));
+      const h = s.getContext('2d');
+      h.setTransform(s.width / width, 0, 0, s.height / height, 0, 0);
+      h.fillStyle = face;
+      h.fillRect(0, 0, width, height);
+      captionGlyphs(h, c.text, c.glyphs.family, c.glyphs.size, c.glyphs.bold, c.glyphs.colour, 0, 0);
     }
-    const s = c.sharp;
-    s.style.left = x + 'px';
-    s.style.top = y + 'px';
-    s.style.width = width + 'px';
-    s.style.height = height + 'px';
-    s.width = Math.max(1, Math.round(width * r));
-    s.height = Math.max(1, Math.round(height * r));
+    c.sharp.hidden = !labelShown(c);
+  }
+
+  // Does the surface on the page show the label's cell as the label paints it?
+  function labelShown(c) {
+    const w = c.window, [x, y, width, height] = c.cell;
+    if (!w.image32 || x < 0 || y < 0 || x + width > w.w || y + height > w.h) return false;
+    for (let row = 0; row < height; ++row)
+      for (let k = 0, d = (y + row) * w.w + x, p = row * width; k < width; ++k)
+        if (w.image32[d + k] !== c.painted[p + k]) return false;
+    return true;
+  }
+
+  function sharpLabels(w) {
+    for (const c of controls.values()) if (c.glyphs && (!w || c.window === w)) sharpLabel(c);
+  }
+
+  // Below 100 % the browser shows a canvas of an odd size with its nearest
+  // pixels in places, which drops lines of one pixel: the surface is shown
+  // instead through a copy at the screen's resolution, reduced by area (the
+  // canvas's high quality smoothing); the surface stays under it for the mouse.
+  function reduce(w) {
+    const r = window.devicePixelRatio || 1;
+    if (r >= 1 || !w.w || !w.h) {
+      if (w.reduced) w.reduced.hidden = true;
+      return;
+    }
+    if (!w.reduced) {
+      w.reduced = document.createElement('canvas');
+      w.reduced.className = 'optica-reduced';
+      w.reduced.setAttribute('aria-hidden', 'true');
+      w.canvas.after(w.reduced);
+    }
+    // Whole screen pixels, the surface's pixels r of them each (at 50 % each
+    // its 2 x 2 block's mean); an odd size leaves half a pixel over the edge.
+    const s = w.reduced;
+    const width = Math.ceil(w.w * r), height = Math.ceil(w.h * r);
+    if (s.width !== width || s.height !== height) {
+      s.width = width;
+      s.height = height;
+    }
+    s.style.width = width / r + 'px';
+    s.style.height = height / r + 'px';
     const g = s.getContext('2d');
-    g.setTransform(s.width / width, 0, 0, s.height / height, 0, 0);
-    captionGlyphs(g, c.text, c.glyphs.family, c.glyphs.size, c.glyphs.bold, c.glyphs.colour, 0, 0);
+    // Down to 50 % the linear filter takes in every pixel (at 50 % each
+    // block's exact mean); below, the reductions by halves (mipmaps) keep
+    // them, which at an odd size also blur across.
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = r >= 0.5 ? 'low' : 'medium';
+    g.drawImage(w.canvas, 0, 0, w.w * r, w.h * r);
     s.hidden = false;
+  }
+
+  // The surface on the page, then over it at a zoom the reduced copy and the labels.
+  function present(id, pixels, width, height, rects, n) {
+    windowPresent(id, pixels, width, height, rects, n);
+    if ((window.devicePixelRatio || 1) === 1) return;
+    const w = windows.get(id);
+    if (!w) return;
+    reduce(w);
+    sharpLabels(w);
   }
 
   // A zoom fires no event of its own: the media query of the present ratio
@@ -490,7 +570,8 @@ var OpticaWeb = (function () {
   function watchZoom() {
     const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
     query.addEventListener('change', () => {
-      for (const c of controls.values()) if (c.glyphs) sharpLabel(c);
+      for (const w of windows.values()) reduce(w);
+      sharpLabels(null);
       watchZoom();
     }, {once: true});
   }
@@ -635,7 +716,7 @@ var OpticaWeb = (function () {
     }
   }
 
-  return {windowCreate, windowSet, windowFont, windowSize, windowShow, windowDestroy, windowPresent,
+  return {windowCreate, windowSet, windowFont, windowSize, windowShow, windowDestroy, windowPresent: present,
           controlCreate, controlRect, controlSet, controlText, controlFocused, controlShortcut,
           controlDestroy, tabOrder, timer, captionLayOut, captionPaint, post, ended: ended_, error,
           decimalSeparator, icon, announce, setUp, resize};
