@@ -43,7 +43,7 @@ const context = await chromium.launchPersistentContext(profile, {
   headless: false, viewport: null, locale: 'en-US', offline: true,
   args: ['--no-first-run', '--disable-quic', '--disable-background-networking', '--disable-component-update',
          '--disable-sync', '--hide-scrollbars', '--window-position=0,0', '--window-size=2560,1400',
-         '--force-device-scale-factor=1', '--lang=en-US'],
+         '--force-device-scale-factor=1', '--lang=en-US', '--disable-gpu'],
 });
 const page = context.pages()[0] || await context.newPage();
 page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
