@@ -482,7 +482,11 @@ var OpticaWeb = (function () {
       g.fillStyle = face;
       g.fillRect(0, 0, width, height);
       captionGlyphs(g, c.text, c.glyphs.family, c.glyphs.size, c.glyphs.bold, c.glyphs.colour, 0, 0);
-      c.painted = new Uint32Array(g.getImageData(0, 0, width, height).data.buffer);
+      // In the surface's words (0xAARRGGBB), as captionPaint leaves them.
+      const rgba = g.getImageData(0, 0, width, height).data;
+      c.painted = new Uint32Array(width * height);
+      for (let i = 0; i < c.painted.length; ++i)
+        c.painted[i] = (0xFF000000 | (rgba[4 * i] << 16) | (rgba[4 * i + 1] << 8) | rgba[4 * i + 2]) >>> 0;
       if (!c.sharp) {
         c.sharp = document.createElement('canvas');
         c.sharp.className = 'optica-label-sharp';
@@ -505,13 +509,17 @@ var OpticaWeb = (function () {
     c.sharp.hidden = !labelShown(c);
   }
 
-  // Does the surface on the page show the label's cell as the label paints it?
+  // Does the surface last presented (w.presented: its pixels' address and
+  // size) show the label's cell as the label paints it?
   function labelShown(c) {
     const w = c.window, [x, y, width, height] = c.cell;
-    if (!w.image32 || x < 0 || y < 0 || x + width > w.w || y + height > w.h) return false;
+    if (!w.presented) return false;
+    const [pixels, sw, sh] = w.presented;
+    if (sw !== w.w || sh !== w.h || x < 0 || y < 0 || x + width > sw || y + height > sh) return false;
+    const heap = HEAPU32, base = pixels >> 2;
     for (let row = 0; row < height; ++row)
-      for (let k = 0, d = (y + row) * w.w + x, p = row * width; k < width; ++k)
-        if (w.image32[d + k] !== c.painted[p + k]) return false;
+      for (let k = 0, d = base + (y + row) * sw + x, p = row * width; k < width; ++k)
+        if (heap[d + k] !== c.painted[p + k]) return false;
     return true;
   }
 
@@ -558,9 +566,10 @@ var OpticaWeb = (function () {
   // The surface on the page, then over it at a zoom the reduced copy and the labels.
   function present(id, pixels, width, height, rects, n) {
     windowPresent(id, pixels, width, height, rects, n);
-    if ((window.devicePixelRatio || 1) === 1) return;
     const w = windows.get(id);
     if (!w) return;
+    w.presented = [pixels, width, height];
+    if ((window.devicePixelRatio || 1) === 1) return;
     reduce(w);
     sharpLabels(w);
   }
