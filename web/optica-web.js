@@ -527,10 +527,12 @@ var OpticaWeb = (function () {
     for (const c of controls.values()) if (c.glyphs && (!w || c.window === w)) sharpLabel(c);
   }
 
-  // Below 100 % the browser shows a canvas of an odd size with its nearest
-  // pixels in places, which drops lines of one pixel: the surface is shown
-  // instead through a copy at the screen's resolution, reduced by area (the
-  // canvas's high quality smoothing); the surface stays under it for the mouse.
+  // Below 100 % the browser's own reduction of the surface keeps only some
+  // of its pixels (the nearest with pixelated; with smoothing too, in the
+  // middle of a canvas of odd width), which drops lines of one pixel: the
+  // surface is shown instead through a copy at the screen's resolution, each
+  // screen pixel the mean of those it covers; the surface stays under it for
+  // the mouse.
   function reduce(w) {
     const r = window.devicePixelRatio || 1;
     if (r >= 1 || !w.w || !w.h) {
