@@ -292,6 +292,7 @@ var OpticaWeb = (function () {
     } else if (kind === Kind.Label) {
       el.style.font = font(family, size, bold);
       el.dataset.fontSize = String(size);
+      c.glyphs = {family, size, bold, colour};
     }
     if (kind === Kind.Button || kind === Kind.SpeedButton) {
       el.addEventListener('click', () => { if (!ended) Module._optica_web_click(id); });
@@ -314,6 +315,10 @@ var OpticaWeb = (function () {
         el.style.height = height + 'px';
       }
     }
+    if (c.glyphs) {
+      c.cell = [x, y, width, height];
+      sharpLabel(c);
+    }
   }
 
   function controlSet(id, what, value) {
@@ -334,6 +339,7 @@ var OpticaWeb = (function () {
         c.el.setAttribute('aria-label', value);
       }
       else if (c.kind !== Kind.SpeedButton) c.el.textContent = value;
+      if (c.glyphs) sharpLabel(c);
     } else if (what === 'name') {
       if (value) c.el.setAttribute('aria-label', value);
       else c.el.removeAttribute('aria-label');
@@ -383,6 +389,7 @@ var OpticaWeb = (function () {
     if (!c) return;
     c.el.remove();
     if (c.inner) c.inner.remove();
+    if (c.sharp) c.sharp.remove();
     controls.delete(id);
   }
 
@@ -447,6 +454,148 @@ var OpticaWeb = (function () {
     return [width, ascents.get(f) + descents.get(f)];
   }
 
+  // A caption's glyphs in font f (the context's font) with the top left
+  // corner of its cell at x, y: the surface's and the sharp labels' one rule.
+  function captionGlyphs(g, f, text, colour, x, y) {
+    measure(f, text);
+    g.fillStyle = css(colour);
+    g.textBaseline = 'alphabetic';
+    g.fillText(text, x, y + ascents.get(f));
+  }
+
+  // At a zoom other than 100 % (a devicePixelRatio other than 1) the surface
+  // is enlarged or reduced as it is, and each graphic label whose cell the
+  // surface shows as the label painted it (its caption on the face colour,
+  // nothing drawn over it since) has its caption drawn anew at the screen's
+  // resolution on a canvas of its own over the cell. The surface keeps its
+  // pixels; at 100 % the labels' canvases are hidden.
+  let sharpScratch = null;
+  function sharpLabel(c) {
+    const r = window.devicePixelRatio || 1;
+    if (r === 1 || !c.cell || !c.cell[2] || !c.cell[3]) {
+      if (c.sharp) c.sharp.hidden = true;
+      return;
+    }
+    const [x, y, width, height] = c.cell;
+    const key = [c.text, r, x, y, width, height].join('\n');
+    if (c.sharpKey !== key) {
+      c.sharpKey = key;
+      const face = getComputedStyle(c.window.el).getPropertyValue('--optica-face').trim();
+      // The cell as the label paints it into the surface.
+      if (!sharpScratch) sharpScratch = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
+      const g = sharpScratch;
+      if (g.canvas.width < width || g.canvas.height < height) {
+        g.canvas.width = Math.max(g.canvas.width, width);
+        g.canvas.height = Math.max(g.canvas.height, height);
+      }
+      const f = font(c.glyphs.family, c.glyphs.size, c.glyphs.bold);
+      g.font = f;
+      g.fillStyle = face;
+      g.fillRect(0, 0, width, height);
+      captionGlyphs(g, f, c.text, c.glyphs.colour, 0, 0);
+      // As the page's copy of the surface holds them (R G B A in memory).
+      c.painted = new Uint32Array(g.getImageData(0, 0, width, height).data.buffer.slice(0));
+      if (!c.sharp) {
+        c.sharp = document.createElement('canvas');
+        c.sharp.className = 'optica-label-sharp';
+        c.sharp.setAttribute('aria-hidden', 'true');
+        c.el.after(c.sharp);
+      }
+      const s = c.sharp;
+      s.style.left = x + 'px';
+      s.style.top = y + 'px';
+      s.style.width = width + 'px';
+      s.style.height = height + 'px';
+      s.width = Math.max(1, Math.round(width * r));
+      s.height = Math.max(1, Math.round(height * r));
+      const h = s.getContext('2d');
+      h.setTransform(s.width / width, 0, 0, s.height / height, 0, 0);
+      h.font = f;
+      h.fillStyle = face;
+      h.fillRect(0, 0, width, height);
+      captionGlyphs(h, f, c.text, c.glyphs.colour, 0, 0);
+    }
+    c.sharp.hidden = !labelShown(c);
+  }
+
+  // Does the surface last presented (w.presented: its pixels' address and
+  // size) show the label's cell as the label paints it?
+  function labelShown(c) {
+    const w = c.window, [x, y, width, height] = c.cell;
+    if (!w.presented) return false;
+    const [pixels, sw, sh] = w.presented;
+    if (sw !== w.w || sh !== w.h || x < 0 || y < 0 || x + width > sw || y + height > sh) return false;
+    const heap = HEAPU32, base = pixels >> 2;
+    for (let row = 0; row < height; ++row)
+      for (let k = 0, d = base + (y + row) * sw + x, p = row * width; k < width; ++k)
+        if (heap[d + k] !== c.painted[p + k]) return false;
+    return true;
+  }
+
+  function sharpLabels(w) {
+    for (const c of controls.values()) if (c.glyphs && (!w || c.window === w)) sharpLabel(c);
+  }
+
+  // Below 100 % the browser's own reduction of the surface keeps only some
+  // of its pixels (the nearest with pixelated; with smoothing too, in the
+  // middle of a canvas of odd width), which drops lines of one pixel: the
+  // surface is shown instead through a copy at the screen's resolution, each
+  // screen pixel the mean of those it covers; the surface stays under it for
+  // the mouse.
+  function reduce(w) {
+    const r = window.devicePixelRatio || 1;
+    if (r >= 1 || !w.w || !w.h) {
+      if (w.reduced) w.reduced.hidden = true;
+      return;
+    }
+    if (!w.reduced) {
+      w.reduced = document.createElement('canvas');
+      w.reduced.className = 'optica-reduced';
+      w.reduced.setAttribute('aria-hidden', 'true');
+      w.canvas.after(w.reduced);
+    }
+    // Whole screen pixels, the surface's pixels r of them each (at 50 % each
+    // its 2 x 2 block's mean); an odd size leaves half a pixel over the edge.
+    const s = w.reduced;
+    const width = Math.ceil(w.w * r), height = Math.ceil(w.h * r);
+    if (s.width !== width || s.height !== height) {
+      s.width = width;
+      s.height = height;
+    }
+    s.style.width = width / r + 'px';
+    s.style.height = height / r + 'px';
+    const g = s.getContext('2d');
+    // Down to 50 % the linear filter takes in every pixel (at 50 % each
+    // block's exact mean); below, the reductions by halves (mipmaps) keep
+    // them, which at an odd size also blur across.
+    g.imageSmoothingEnabled = true;
+    g.imageSmoothingQuality = r >= 0.5 ? 'low' : 'medium';
+    g.drawImage(w.canvas, 0, 0, w.w * r, w.h * r);
+    s.hidden = false;
+  }
+
+  // The surface on the page, then over it at a zoom the reduced copy and the labels.
+  function present(id, pixels, width, height, rects, n) {
+    windowPresent(id, pixels, width, height, rects, n);
+    const w = windows.get(id);
+    if (!w) return;
+    w.presented = [pixels, width, height];
+    if ((window.devicePixelRatio || 1) === 1) return;
+    reduce(w);
+    sharpLabels(w);
+  }
+
+  // A zoom fires no event of its own: the media query of the present ratio
+  // stops matching.
+  function watchZoom() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    query.addEventListener('change', () => {
+      for (const w of windows.values()) reduce(w);
+      sharpLabels(null);
+      watchZoom();
+    }, {once: true});
+  }
+
   // The glyphs drawn by the browser on the face colour, which is what the
   // surface holds under the caption inside the clip, and copied into it.
   function captionPaint(text, family, size, bold, colour, face, pixels, stride, x, y, cx, cy, cw, ch) {
@@ -462,9 +611,7 @@ var OpticaWeb = (function () {
     // glyphs put beyond them stays in the scratch canvas.
     g.fillStyle = css(face);
     g.fillRect(0, 0, cw, ch);
-    g.fillStyle = css(colour);
-    g.textBaseline = 'alphabetic';
-    g.fillText(text, x - cx, y - cy + ascents.get(f));
+    captionGlyphs(g, f, text, colour, x - cx, y - cy);
     const out = g.getImageData(0, 0, cw, ch).data, heap = HEAPU8;
     for (let row = 0; row < ch; ++row) {
       let s = pixels + 4 * ((cy + row) * stride + cx), o = 4 * row * cw;
@@ -576,6 +723,7 @@ var OpticaWeb = (function () {
 
   function setUp() {
     document.addEventListener('keydown', keyDown);
+    watchZoom();
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());
   }
@@ -588,7 +736,7 @@ var OpticaWeb = (function () {
     }
   }
 
-  return {windowCreate, windowSet, windowFont, windowSize, windowShow, windowDestroy, windowPresent,
+  return {windowCreate, windowSet, windowFont, windowSize, windowShow, windowDestroy, windowPresent: present,
           controlCreate, controlRect, controlSet, controlText, controlFocused, controlShortcut,
           controlDestroy, tabOrder, timer, captionLayOut, captionPaint, post, ended: ended_, error,
           decimalSeparator, icon, announce, setUp, resize};

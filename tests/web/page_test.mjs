@@ -475,9 +475,11 @@ async function lensDrag(page, f, touch) {
   fs.rmSync(profile, {recursive: true, force: true});
 }
 
-// --- A projector's zoom, 200 %: the same readouts and surface for the same
-// places on the picture, and the surface shown with whole pixels (each of its
-// pixels a 2 x 2 block of the screen's, of its colour).
+// --- A screen of device scale 2 (zoom_test.mjs does the browser's own zoom
+// by its keys): the same readouts and surface for the same places on the
+// picture, the surface shown with whole pixels (each of its pixels outside
+// the graphic labels' cells a 2 x 2 block of the screen's, of its colour)
+// and the labels' captions drawn anew (their cells not made of blocks).
 {
   const {page, close} = await open('en-US', {}, 2);
   await page.click(ctl('Ppl', 'sbLente'));
@@ -495,18 +497,34 @@ async function lensDrag(page, f, touch) {
     // The page's own controls lie above the surface: left out.
     const over = [...document.querySelectorAll('[data-name="Lens"] button, [data-name="Lens"] input')]
       .map((el) => [el.offsetLeft, el.offsetTop, el.offsetWidth, el.offsetHeight]);
-    const covered = (x, y) => over.some(([l, t, w, h]) => x >= l && x < l + w && y >= t && y < t + h);
+    const cells = [...document.querySelectorAll('[data-name="Lens"] .optica-label')]
+      .map((el) => [parseInt(el.style.left, 10), parseInt(el.style.top, 10), parseInt(el.style.width, 10) || 0,
+                    parseInt(el.style.height, 10) || 0, el.textContent.trim()]);
+    const within = (x, y, [l, t, w, h]) => x >= l && x < l + w && y >= t && y < t + h;
+    const covered = (x, y) => over.some((r) => within(x, y, r)) || cells.some((r) => within(x, y, r));
     let different = 0;
-    if (img.width !== 2 * canvas.width || img.height !== 2 * canvas.height) return -1;
+    if (img.width !== 2 * canvas.width || img.height !== 2 * canvas.height) return [-1, []];
     for (let y = 0; y < img.height; ++y)
       for (let x = 0; x < img.width; ++x) {
         if (covered(x >> 1, y >> 1)) continue;
         const s = 4 * ((y >> 1) * canvas.width + (x >> 1)), d = 4 * (y * img.width + x);
         if (shown[d] !== px[s] || shown[d + 1] !== px[s + 1] || shown[d + 2] !== px[s + 2]) ++different;
       }
-    return different;
+    // The cells of the captions with numbers (the readouts, the focal
+    // distance): some 2 x 2 block of more than one colour.
+    const blocky = cells.filter(([l, t, w, h, text]) => /\d/.test(text)).filter(([l, t, w, h]) => {
+      for (let y = 2 * t; y < 2 * (t + h); y += 2)
+        for (let x = 2 * l; x < 2 * (l + w); x += 2) {
+          const a = 4 * (y * img.width + x);
+          for (const d of [a + 4, a + 4 * img.width, a + 4 * img.width + 4])
+            if (shown[d] !== shown[a] || shown[d + 1] !== shown[a + 1] || shown[d + 2] !== shown[a + 2]) return false;
+        }
+      return true;
+    }).map((c) => c[4]);
+    return [different, blocky];
   }, shot.toString('base64'));
-  check(blocks === 0, `200 %: the surface shown as 2 x 2 blocks of its pixels (${blocks} screen pixels different)`);
+  check(blocks[0] === 0, `200 %: the surface shown as 2 x 2 blocks of its pixels outside the labels (${blocks[0]} screen pixels different)`);
+  check(blocks[1].length === 0, `200 %: the readouts' captions drawn anew, not enlarged: ${blocks[1].join(', ')}`);
   if (shots) fs.writeFileSync(path.join(shots, 'lens-200.png'), shot);
   await close();
 }

@@ -1,0 +1,353 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+// The browser's own zoom, reached by its keys: Debian's Chromium with its
+// window on the X server zoom_test.sh starts, Ctrl + / Ctrl − / Ctrl 0 and the
+// mouse sent with xdotool through the server, as a keyboard and a mouse send
+// them (Playwright's keyboard goes to the page through the DevTools protocol
+// and never reaches the browser's zoom keys), the screen read back from the
+// server. Playwright's driver only reads the page.
+//   node zoom_test.mjs PAGE MANIFEST [SHOTS_DIR]
+// MANIFEST: the desktop build's identity manifest, as for page_test.mjs.
+import { chromium } from 'playwright-core';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+
+const [page_, manifestFile, shots] = process.argv.slice(2);
+if (!page_ || !manifestFile || !process.env.DISPLAY) {
+  console.error('usage: page on an X server (zoom_test.sh): zoom_test.mjs PAGE MANIFEST [SHOTS_DIR]');
+  process.exit(2);
+}
+let failures = 0;
+function check(ok, what) {
+  if (!ok) {
+    ++failures;
+    console.log('FAIL ' + what);
+  }
+  return ok;
+}
+const manifest = new Map();
+for (const line of fs.readFileSync(manifestFile, 'utf8').split('\n').slice(1)) {
+  const [key, kind, value] = line.split('\t');
+  if (kind) manifest.set(key + '\t' + kind, value);
+}
+const xdotool = (...args) => execFileSync('xdotool', args.map(String), {encoding: 'utf8'}).trim();
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-zoom-'));
+const started = Date.now();
+const context = await chromium.launchPersistentContext(profile, {
+  executablePath: execFileSync('sh', ['-c', 'command -v chromium || command -v chromium-browser'], {encoding: 'utf8'}).trim(),
+  headless: false, viewport: null, locale: 'en-US', offline: true,
+  args: ['--no-first-run', '--disable-quic', '--disable-background-networking', '--disable-component-update',
+         '--disable-sync', '--hide-scrollbars', '--window-position=0,0', '--window-size=2560,1400',
+         '--force-device-scale-factor=1', '--lang=en-US', '--disable-gpu'],
+});
+const page = context.pages()[0] || await context.newPage();
+page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
+await page.goto(pathToFileURL(path.resolve(page_)).href);
+await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
+const browserWindow = xdotool('search', '--sync', '--onlyvisible', '--name', '^optica - Chromium$').split('\n')[0];
+xdotool('windowactivate', '--sync', browserWindow);
+// Every pointer event the page is given, as the page sees it.
+await page.evaluate(() => {
+  window.opticaMoves = {n: 0, x: 0, y: 0};
+  for (const type of ['pointermove', 'pointerdown', 'pointerup'])
+    window.addEventListener(type, (e) => { window.opticaMoves = {n: window.opticaMoves.n + 1, x: e.clientX, y: e.clientY}; }, true);
+});
+const zoom = () => page.evaluate(() => window.devicePixelRatio);
+const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+
+// The mouse moved to a point of the screen; back once the page has had its event.
+async function pointer(action, sx, sy) {
+  const before = await page.evaluate(() => window.opticaMoves.n);
+  if (action === 'move') xdotool('mousemove', sx, sy);
+  else xdotool(action, 1);
+  await page.waitForFunction((n) => window.opticaMoves.n > n, before, {timeout: 5000})
+    .catch(() => check(false, `the page had no pointer event for ${action} at ${sx}, ${sy}`));
+  await frame();
+}
+
+// The page's client area on the screen: where a point of the page at 100 % is.
+await page.evaluate(() => { for (const w of document.querySelectorAll('.optica-window')) w.style.left = w.style.top = '0px'; });
+await pointer('move', 900, 700);
+const [originX, originY] = await page.evaluate(([x, y]) => [x - window.opticaMoves.x, y - window.opticaMoves.y], [900, 700]);
+const width100 = await page.evaluate(() => window.innerWidth);
+
+// The screen's pixels, R G B, from the X server.
+function grab(x, y, w, h, png) {
+  const rgb = execFileSync('import', ['-window', 'root', '-crop', `${w}x${h}+${x}+${y}`, '+repage', '-depth', '8', 'rgb:-'],
+                           {maxBuffer: 64 << 20});
+  if (png) execFileSync('convert', ['-size', `${w}x${h}`, '-depth', '8', 'rgb:-', png], {input: rgb});
+  return rgb;
+}
+
+// Ctrl + or Ctrl − (or Ctrl 0) once, and the ratio the page then has.
+async function zoomKey(key) {
+  const before = await zoom();
+  xdotool('key', '--clearmodifiers', key);
+  await page.waitForFunction((r) => window.devicePixelRatio !== r, before, {timeout: 5000}).catch(() => {});
+  await frame();
+  await sleep(100);
+  return zoom();
+}
+
+const readouts = () => page.evaluate(() => ['etSo', 'etSi', 'etHo', 'etHi']
+  .map((n) => document.querySelector(`[data-name="Lens"] [data-name="${n}"]`).textContent).join('|'));
+const lensCanvas = '[data-name="Lens"] [data-part="surface"]';
+const canvasBox = () => page.evaluate((s) => { const r = document.querySelector(s).getBoundingClientRect(); return [r.left, r.top]; }, lensCanvas);
+
+// A screen pixel inside the picture's pixel px, py: the first of its block
+// on the screen or, with last, the last.
+// At a zoom of whole pixels, the first or the last of the block; at others
+// the one nearest the middle of the picture's pixel.
+function onScreen(z, bx, by, px, py, last) {
+  const at = (o, c) => (Number.isInteger(z) && Number.isInteger(c) ? o + c * z + (last ? z - 1 : 0)
+                                                                     : o + Math.round((c + 0.5) * z));
+  return [at(originX, bx + px), at(originY, by + py)];
+}
+
+const lensX = 402, axisY = 83, pressY = 120;
+const tipsOf = (f) => [[f - 1, 30], [f, 20], [f + 1, -7], [2 * f, 45], [3, 1], [50, 65], [150, -90], [380, 2],
+                       [-100, 10], [-385, 83], [Math.trunc(f / 2), -33], [7, 0], [199, 13], [-3, -250]];
+
+// Reset, a focal press and a drag over the manifest's tips with the real
+// mouse at this zoom: the readouts are the desktop's (and so those at 100 %)
+// wherever the screen has a pixel inside the picture's pixel. Each tip's
+// whole surface (label cells too) kept by tip, to be compared across zooms.
+const surfaces = new Map();
+async function lensDrag(f, z) {
+  const [bx, by] = await canvasBox();
+  const reset = await page.evaluate(() => { const r = document.querySelector('[data-name="Lens"] [data-name="btReset"]').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+  await pointer('move', originX + Math.round(reset[0] * z), originY + Math.round(reset[1] * z));
+  await pointer('click', 0, 0); // down and up
+  let [sx, sy] = onScreen(z, bx, by, lensX + f, pressY, false);
+  check(Math.floor((sx - originX) / z - bx) === lensX + f && Math.floor((sy - originY) / z - by) === pressY,
+        `${Math.round(z * 100)} %: the focal press ${f} is on a pixel the screen reaches`);
+  await pointer('move', sx, sy);
+  await pointer('mousedown', sx, sy);
+  let seen = 0, different = 0;
+  for (const [i, [tx, ty]] of tipsOf(f).entries()) {
+    const x = lensX - tx, y = axisY - ty;
+    if (x < 0 || x >= 787 || y < 0 || y >= 334) continue;
+    [sx, sy] = onScreen(z, bx, by, x, y, i % 2 === 1);
+    // Below 100 % a screen pixel holds several of the picture's: the tips it can reach.
+    const [cx, cy] = [(sx - originX) / z - bx, (sy - originY) / z - by];
+    if (Math.floor(cx) !== x || Math.floor(cy) !== y) continue;
+    await pointer('move', sx, sy);
+    const key = `lens f ${f} tip ${tx} ${ty}`;
+    const got = await readouts(), want = manifest.get(key + '\treadouts');
+    ++seen;
+    if (!check(got === want, `${Math.round(z * 100)} %: ${key} readouts: page ${got}, desktop ${want}`)) ++different;
+    const hash = await page.evaluate((s) => {
+      const c = document.querySelector(s);
+      const px = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
+      let h = 0x811c9dc5;
+      for (const p of px) h = Math.imul(h ^ p, 0x01000193) >>> 0;
+      return h;
+    }, lensCanvas);
+    if (!surfaces.has(key)) surfaces.set(key, hash);
+    else check(surfaces.get(key) === hash, `${Math.round(z * 100)} %: ${key}: the surface's pixels differ from those at 100 %`);
+  }
+  await pointer('mouseup', sx, sy);
+  return [seen, different];
+}
+
+// The lens window's surface on the screen against the canvas's pixels:
+// outside the page's controls and the graphic labels' cells each of the
+// picture's pixels a z x z block of its colour (at 100 % the labels' cells
+// too); in each label's cell, at a zoom, the caption drawn anew: not blocks,
+// its ink where the surface has it, z times as large.
+async function shownAt(z, png) {
+  const [bx, by] = await canvasBox();
+  const page_ = await page.evaluate((s) => {
+    const c = document.querySelector(s);
+    const controls = [...document.querySelectorAll('[data-name="Lens"] button, [data-name="Lens"] input')]
+      .map((el) => [el.offsetLeft, el.offsetTop, el.offsetWidth, el.offsetHeight]);
+    const labels = [...document.querySelectorAll('[data-name="Lens"] .optica-label')]
+      .map((el) => [parseInt(el.style.left, 10), parseInt(el.style.top, 10), parseInt(el.style.width, 10) || 0,
+                    parseInt(el.style.height, 10) || 0, el.textContent]);
+    return {w: c.width, h: c.height, px: [...c.getContext('2d').getImageData(0, 0, c.width, c.height).data], controls, labels};
+  }, lensCanvas);
+  const {w, h, px, controls, labels} = page_;
+  const sw = Math.round(w * z), sh = Math.round(h * z);
+  const screen = grab(originX + Math.round(bx * z), originY + Math.round(by * z), sw, sh, png);
+  const inside = (x, y, [l, t, cw, ch]) => x >= l && x < l + cw && y >= t && y < t + ch;
+  const covered = (x, y) => controls.some((r) => inside(x, y, r));
+  const inLabel = (x, y) => labels.some((r) => inside(x, y, r));
+  const result = {blocks: 0, wrong: 0, labels: []};
+  if (z >= 1) {
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < w; ++x) {
+        if (covered(x, y) || (z !== 1 && inLabel(x, y))) continue;
+        ++result.blocks;
+        const s = 4 * (y * w + x);
+        let same = true;
+        for (let dy = 0; dy < z && same; ++dy)
+          for (let dx = 0; dx < z && same; ++dx) {
+            const d = 3 * ((y * z + dy) * sw + x * z + dx);
+            same = screen[d] === px[s] && screen[d + 1] === px[s + 1] && screen[d + 2] === px[s + 2];
+          }
+        if (!same) ++result.wrong;
+      }
+  } else {
+    // Reduced: each screen pixel the mean of the picture's pixels it covers
+    // (a line of one pixel kept, paler, never dropped).
+    const n = Math.round(1 / z);
+    for (let y = 0; y + n <= h; y += n)
+      for (let x = 0; x + n <= w; x += n) {
+        let skip = false, mean = [0, 0, 0];
+        for (let dy = 0; dy < n; ++dy)
+          for (let dx = 0; dx < n; ++dx) {
+            if (covered(x + dx, y + dy) || inLabel(x + dx, y + dy)) skip = true;
+            for (let k = 0; k < 3; ++k) mean[k] += px[4 * ((y + dy) * w + x + dx) + k] / (n * n);
+          }
+        if (skip) continue;
+        ++result.blocks;
+        const d = 3 * ((y / n) * sw + x / n);
+        const diff = Math.max(...mean.map((m, k) => Math.abs(screen[d + k] - m)));
+        if (diff > 2) ++result.wrong;
+      }
+  }
+  // The ink of a caption: pixels well away from the face colour.
+  const ink = (get, l, t, cw, ch) => {
+    let box = null;
+    for (let y = t; y < t + ch; ++y)
+      for (let x = l; x < l + cw; ++x) {
+        const [r, g, b] = get(x, y);
+        if (Math.abs(r - 0xef) + Math.abs(g - 0xef) + Math.abs(b - 0xef) < 192) continue;
+        box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x + 1), Math.max(box[3], y + 1)]
+                  : [x, y, x + 1, y + 1];
+      }
+    return box;
+  };
+  const surfaceAt = (x, y) => px.slice(4 * (y * w + x), 4 * (y * w + x) + 3);
+  const screenAt = (x, y) => [...screen.subarray(3 * (y * sw + x), 3 * (y * sw + x) + 3)];
+  for (const [l, t, cw, ch, text] of labels) {
+    if (!cw || !ch || l + cw > w || t + ch > h) continue;
+    const want = ink(surfaceAt, l, t, cw, ch);
+    const L = Math.round(l * z), T = Math.round(t * z), CW = Math.round(cw * z), CH = Math.round(ch * z);
+    const got = ink(screenAt, L, T, CW, CH);
+    let blocky = null, asSurface = null;
+    if (z >= 1 && Number.isInteger(z)) {
+      // Each z x z block of the cell the colour of the surface's pixel.
+      asSurface = true;
+      for (let y = 0; y < ch && asSurface; ++y)
+        for (let x = 0; x < cw && asSurface; ++x)
+          for (let dy = 0; dy < z && asSurface; ++dy)
+            for (let dx = 0; dx < z && asSurface; ++dx)
+              asSurface = screenAt(L + x * z + dx, T + y * z + dy).every((v, k) => v === surfaceAt(l + x, t + y)[k]);
+      // Each z x z block of the cell of one colour: the surface's glyphs enlarged.
+      blocky = true;
+      for (let y = T; y < T + CH && blocky; y += z)
+        for (let x = L; x < L + CW && blocky; x += z)
+          for (let dy = 0; dy < z && blocky; ++dy)
+            for (let dx = 0; dx < z && blocky; ++dx)
+              blocky = screenAt(x + dx, y + dy).every((v, k) => v === screenAt(x, y)[k]);
+    }
+    result.labels.push({text, want, got, blocky, asSurface, z});
+  }
+  return result;
+}
+
+function checkShown(z, r, name) {
+  const pc = Math.round(z * 100);
+  check(r.blocks > 100000 * Math.min(1, z * z) && r.wrong === 0,
+        `${pc} %: the surface on the screen ${z >= 1 ? `as whole ${z} x ${z} blocks of its pixels` : 'reduced to the mean of its pixels'}` +
+        ` outside the controls${z === 1 ? '' : ' and labels'} (${r.wrong} of ${r.blocks} different)`);
+  for (const l of r.labels) {
+    if (z === 1) continue; // the cells were compared pixel for pixel above
+    if (!l.want) {
+      // The program has drawn over the label (or its caption is empty): the surface as it is.
+      if (l.asSurface !== null) check(l.asSurface, `${pc} %: label "${l.text.trim()}", not shown by the surface, shown on the screen`);
+      else check(!l.got, `${pc} %: label "${l.text.trim()}", not shown by the surface, has ink on the screen`);
+      continue;
+    }
+    const near = l.got && l.want.every((v, k) => Math.abs(l.got[k] - v * z) <= Math.max(2, z));
+    check(near, `${pc} %: label "${l.text.trim()}": its ink on the screen ${JSON.stringify(l.got)}, ` +
+                `the surface's ${JSON.stringify(l.want)} times ${z}`);
+    if (l.blocky !== null) check(!l.blocky, `${pc} %: label "${l.text.trim()}" drawn anew, not the surface's glyphs enlarged`);
+  }
+  if (name) console.log(`${pc} %: ${r.blocks} of the picture's pixels compared outside the labels, ${r.labels.length} labels`);
+}
+
+// Every graphic label's own canvas at the screen's resolution (shown or not
+// as the surface shows the label: the screen tells), none shown at 100 %.
+async function checkLabelCanvases(z) {
+  const bad = await page.evaluate((z) => [...document.querySelectorAll('[data-name="Lens"] .optica-label')].filter((el) => {
+    const w = parseInt(el.style.width, 10) || 0, h = parseInt(el.style.height, 10) || 0;
+    const s = el.nextElementSibling && el.nextElementSibling.classList.contains('optica-label-sharp') ? el.nextElementSibling : null;
+    if (z === 1 || !w || !h) return s !== null && !s.hidden;
+    return !s || s.width !== Math.max(1, Math.round(w * z)) || s.height !== Math.max(1, Math.round(h * z));
+  }).map((el) => el.dataset.name), z);
+  check(bad.length === 0, `${Math.round(z * 100)} %: labels without their canvas at the screen's resolution: ${bad}`);
+}
+
+// --- 100 %: the bench opened by its picture, a drag; the screen is the surface.
+const launch = await page.evaluate(() => { const r = document.querySelector('[data-name="Ppl"] [data-name="sbLente"]').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
+await pointer('move', originX + Math.round(launch[0]), originY + Math.round(launch[1]));
+await pointer('click', 0, 0);
+check(await page.isVisible('[data-name="Lens"]'), 'the lens picture, clicked through the X server, opens the bench');
+await page.evaluate(() => { const w = document.querySelector('[data-name="Lens"]'); w.style.left = w.style.top = '0px'; });
+const f = 37;
+let [seen, different] = await lensDrag(f, 1);
+const shot = (z) => (shots ? path.join(shots, `zoom-${Math.round(z * 100)}.png`) : null);
+checkShown(1, await shownAt(1, shot(1)), true);
+await checkLabelCanvases(1);
+const tally = [[1, seen, different]];
+
+// --- Ctrl + step by step to 300 %: Chromium's steps, the layout's scale, the
+// readouts at the same places of the picture; the screen at 200 % and 300 %.
+const steps = [];
+for (const want of [1.1, 1.25, 1.5, 1.75, 2, 2.5, 3]) {
+  const z = await zoomKey('ctrl+plus');
+  steps.push(z);
+  if (!check(Math.abs(z - want) < 1e-6, `Ctrl + to ${want * 100} %: devicePixelRatio ${z}`)) break;
+  const inner = await page.evaluate(() => [window.innerWidth, window.visualViewport.scale]);
+  check(Math.abs(inner[0] - width100 / z) <= 1 && inner[1] === 1,
+        `${want * 100} %: the layout ${inner[0]} CSS pixels wide (${width100} at 100 %), pinch scale ${inner[1]}`);
+  await checkLabelCanvases(z);
+  if ([1.25, 2, 3].includes(want)) {
+    // The browser's own mapping of the screen to the page, by which the page's is judged.
+    await pointer('move', originX + 100 * z, originY + 60 * z);
+    const at = await page.evaluate(() => [window.opticaMoves.x, window.opticaMoves.y]);
+    check(at[0] === 100 && at[1] === 60, `${want * 100} %: the screen's point of the page's 100, 60 reaches it at ${at}`);
+    [seen, different] = await lensDrag(f, z);
+    tally.push([z, seen, different]);
+  }
+  if (want === 2 || want === 3) checkShown(z, await shownAt(z, shot(z)), true);
+}
+console.log('Ctrl + steps: ' + steps.map((z) => Math.round(z * 100) + ' %').join(', '));
+
+// --- Ctrl 0 back to 100 %: the screen the surface again, pixel for pixel.
+check(await zoomKey('ctrl+0') === 1, 'Ctrl 0: back to 100 %');
+await checkLabelCanvases(1);
+checkShown(1, await shownAt(1, null), false);
+
+// --- Ctrl − to 50 %: the surface reduced, the labels drawn anew, the
+// readouts where the screen reaches the picture's pixels.
+const down = [];
+for (const want of [0.9, 0.8, 0.75, 2 / 3, 0.5]) {
+  const z = await zoomKey('ctrl+minus');
+  down.push(z);
+  if (!check(Math.abs(z - want) < 1e-3, `Ctrl − to ${Math.round(want * 100)} %: devicePixelRatio ${z}`)) break;
+  await checkLabelCanvases(z);
+}
+console.log('Ctrl − steps: ' + down.map((z) => Math.round(z * 100) + ' %').join(', '));
+if (Math.abs((await zoom()) - 0.5) < 1e-6) {
+  // A focal distance whose press the screen reaches at 50 %.
+  [seen, different] = await lensDrag(100, 0.5);
+  tally.push([0.5, seen, different]);
+  checkShown(0.5, await shownAt(0.5, shot(0.5)), true);
+}
+check(await zoomKey('ctrl+0') === 1, 'Ctrl 0 from 50 %: back to 100 %');
+
+console.log('readouts at the same places of the picture (zoom: tips, different): ' +
+            tally.map(([z, n, d]) => `${Math.round(z * 100)} %: ${n}, ${d}`).join('; '));
+await context.close();
+fs.rmSync(profile, {recursive: true, force: true});
+console.log(`${((Date.now() - started) / 1000).toFixed(1)} s`);
+console.log(failures ? `${failures} FAILED` : 'all passed');
+process.exit(failures ? 1 : 0);
