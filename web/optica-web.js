@@ -338,7 +338,13 @@ var OpticaWeb = (function () {
         c.el.firstChild ? (c.el.firstChild.data = value) : (c.el.textContent = value);
         c.el.setAttribute('aria-label', value);
       }
-      else if (c.kind !== Kind.SpeedButton) c.el.textContent = value;
+      else if (c.kind !== Kind.SpeedButton) {
+        // A readout changes at every move of a drag: its one text node
+        // changed in place costs the page's layout less than a new one.
+        const t = c.el.firstChild;
+        if (t && t.nodeType === Node.TEXT_NODE && !t.nextSibling && value) t.data = value;
+        else c.el.textContent = value;
+      }
       if (c.glyphs) sharpLabel(c);
     } else if (what === 'name') {
       if (value) c.el.setAttribute('aria-label', value);

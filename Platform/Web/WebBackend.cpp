@@ -16,7 +16,9 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -111,7 +113,14 @@ public:
         WebControlSet(Id(this), "name", name.c_str());
         WebControlSet(Id(this), "description", description.c_str());
     }
-    void SetCovered(bool covered) override { WebControlSet(Id(this), "covered", covered ? "1" : ""); }
+    // The bench asks again at every move whether its hints are covered.
+    void SetCovered(bool covered) override
+    {
+        if (covered == covered_)
+            return;
+        covered_ = covered;
+        WebControlSet(Id(this), "covered", covered ? "1" : "");
+    }
     void SetToolTip(const std::string& text) override { WebControlSet(Id(this), "tooltip", text.c_str()); }
     void SetShortcut(const TShortcut& key) override
     {
@@ -141,6 +150,7 @@ public:
 private:
     std::string text_;
     TControl* control_;
+    bool covered_ = false; // the element as made: not hidden from screen readers
 };
 
 class TWindowPeer final : public IWindowPeer {
@@ -203,19 +213,22 @@ public:
         const TSurfaceView& s = form_.Surface();
         if (!s.Pixels || rects.empty())
             return;
-        const size_t all = static_cast<size_t>(s.Width) * static_cast<size_t>(s.Height);
-        if (shown_.size() != all)
-            shown_.assign(all, 0);
-        std::vector<int32_t> flat;
+        if (s.Width != shownSize_.Width || s.Height != shownSize_.Height) {
+            // The page's canvas is cleared when its size changes (all zero, as here).
+            shownSize_ = {s.Width, s.Height};
+            shown_.assign(static_cast<size_t>(s.Width) * static_cast<size_t>(s.Height), 0);
+            taken_.assign(shown_.size(), 0);
+        }
+        std::vector<TRect> parts;
         for (const TRect& r : rects) {
             const TRect c = r.Intersected(s.Rect());
-            if (c.Empty())
-                continue;
-            ToCanvasOrder(s, c);
-            flat.insert(flat.end(), {c.Left, c.Top, c.Width, c.Height});
+            if (!c.Empty())
+                parts.push_back(c);
         }
-        WebWindowPresent(Id(this), shown_.data(), s.Width, s.Height, flat.data(),
-                         static_cast<int>(flat.size() / 4));
+        const std::vector<int32_t> changed = ToCanvasOrder(s, parts);
+        if (!changed.empty())
+            WebWindowPresent(Id(this), shown_.data(), s.Width, s.Height, changed.data(),
+                             static_cast<int>(changed.size() / 4));
     }
     std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer* parent,
                                                 TControl& control) override
@@ -247,19 +260,95 @@ public:
 private:
     static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
     // The canvas takes R G B A bytes and the surface's words are B G R A in
-    // memory: the rectangle's pixels with red and blue swapped into shown_,
-    // which the page puts into the canvas as it lies (faster here than in the
-    // page's script).
-    void ToCanvasOrder(const TSurfaceView& s, const TRect& c)
+    // memory: shown_ holds what the canvas holds, in its order. The drawn
+    // rectangles' pixels go into it with red and blue swapped (here rather
+    // than in the page's script, which is slower at it), each once where the
+    // rectangles overlap; only the tiles where a pixel changed go on to the
+    // page (a drag redraws the whole bench, but most of it comes out the same).
+    // Returns those tiles as left, top, width, height.
+    std::vector<int32_t> ToCanvasOrder(const TSurfaceView& s, const std::vector<TRect>& parts)
     {
-        for (int32_t y = c.Top; y < c.Bottom(); ++y) {
-            const uint32_t* from = s.Row(y) + c.Left;
-            uint32_t* to = shown_.data() + static_cast<size_t>(y) * static_cast<size_t>(s.Width) + c.Left;
-            for (int32_t i = 0; i < c.Width; ++i) {
-                const uint32_t p = from[i];
-                to[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+        constexpr int32_t Tile = 32;
+        const int32_t columns = (s.Width + Tile - 1) / Tile;
+        std::vector<uint8_t> touched(static_cast<size_t>(columns) *
+                                     static_cast<size_t>((s.Height + Tile - 1) / Tile));
+        int32_t top = s.Height, bottom = 0;
+        for (const TRect& c : parts) {
+            top = std::min(top, c.Top);
+            bottom = std::max(bottom, c.Bottom());
+        }
+        std::vector<std::pair<int32_t, int32_t>> spans;
+        for (int32_t y = top; y < bottom; ++y) {
+            spans.clear();
+            for (const TRect& c : parts)
+                if (y >= c.Top && y < c.Bottom())
+                    spans.emplace_back(c.Left, c.Right());
+            std::sort(spans.begin(), spans.end());
+            const uint32_t* from = s.Row(y);
+            uint32_t* to = shown_.data() + static_cast<size_t>(y) * static_cast<size_t>(s.Width);
+            uint32_t* was = taken_.data() + static_cast<size_t>(y) * static_cast<size_t>(s.Width);
+            uint8_t* tiles = touched.data() + static_cast<size_t>(y / Tile) * static_cast<size_t>(columns);
+            int32_t done = 0; // the row is taken up to here
+            for (auto [left, right] : spans) {
+                for (left = std::max(left, done); left < right; left = done) {
+                    done = std::min(right, (left / Tile + 1) * Tile); // to the tile's edge
+                    if (Take(from + left, was + left, to + left, done - left))
+                        tiles[left / Tile] = 1;
+                }
             }
         }
+        // Runs of touched tiles in each row of tiles, one rectangle each.
+        std::vector<int32_t> out;
+        for (size_t i = 0; i < touched.size();) {
+            if (!touched[i]) {
+                ++i;
+                continue;
+            }
+            const int32_t row = static_cast<int32_t>(i / static_cast<size_t>(columns));
+            const int32_t first = static_cast<int32_t>(i % static_cast<size_t>(columns));
+            int32_t last = first;
+            while (last + 1 < columns && touched[i + static_cast<size_t>(last - first) + 1])
+                ++last;
+            i += static_cast<size_t>(last - first) + 1;
+            const int32_t x = first * Tile, y = row * Tile;
+            out.insert(out.end(),
+                       {x, y, std::min((last + 1) * Tile, s.Width) - x, std::min(y + Tile, s.Height) - y});
+        }
+        return out;
+    }
+    // The surface's words from..from+n into the canvas's order at to, unless
+    // they are the same as when last taken (at was, alpha made opaque, so
+    // that a word never taken, zero, never matches); whether they changed.
+    static bool Take(const uint32_t* from, uint32_t* was, uint32_t* to, int32_t n)
+    {
+        constexpr uint64_t Alpha = 0xFF000000FF000000u;
+        uint64_t differ = 0;
+        int32_t i = 0;
+        for (; i + 2 <= n; i += 2) {
+            uint64_t p, w;
+            std::memcpy(&p, from + i, sizeof p);
+            std::memcpy(&w, was + i, sizeof w);
+            differ |= (p | Alpha) ^ w;
+        }
+        for (; i < n; ++i)
+            differ |= (from[i] | 0xFF000000u) ^ was[i];
+        if (!differ)
+            return false;
+        for (i = 0; i + 2 <= n; i += 2) {
+            uint64_t p;
+            std::memcpy(&p, from + i, sizeof p);
+            const uint64_t q = Alpha | (p & 0x0000FF000000FF00u) | ((p >> 16) & 0x000000FF000000FFu) |
+                               ((p & 0x000000FF000000FFu) << 16);
+            const uint64_t w = p | Alpha;
+            std::memcpy(to + i, &q, sizeof q);
+            std::memcpy(was + i, &w, sizeof w);
+        }
+        for (; i < n; ++i) {
+            const uint32_t p = from[i];
+            to[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            was[i] = p | 0xFF000000u;
+        }
+        return true;
     }
     // A drawing area's rectangle follows the client size: asked again at every show and resize.
     void PlaceAreas()
@@ -270,6 +359,8 @@ private:
     TForm& form_;
     std::vector<std::pair<TDrawingArea*, TControlPeer*>> areas_;
     std::vector<uint32_t> shown_; // the canvas's pixels, R G B A in memory
+    std::vector<uint32_t> taken_; // the surface's words as last taken into shown_ (opaque)
+    TSize shownSize_;
     TSize size_;
     bool visible_ = false;
     bool firstShown_ = false;
