@@ -204,6 +204,8 @@ EOF_SRC
 test_pkgs+=(weston lintian man-db)
 # Reads the clipboard back as another program would (the windows' Ctrl+C picture).
 test_pkgs+=(xclip)
+# The page's second browser: Debian's Firefox ESR, driven over WebDriver BiDi.
+test_pkgs+=(firefox-esr)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;
@@ -232,19 +234,24 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # The browser page's tests drive Debian's Chromium with Playwright's driver
-# (playwright-core from npm, no browser of its own), in the project's folder
-# tests/web/node_modules, never globally (node and npm: the machine's, with
-# chromium among the test packages).
+# (playwright-core from npm, no browser of its own) and Debian's Firefox ESR
+# with Puppeteer's (puppeteer-core, which downloads no browser either), in the
+# project's folder tests/web/node_modules, never globally (node and npm: the
+# machine's, with chromium and firefox-esr among the test packages).
 web_test_modules() {
-  local dir want
+  local dir mod want missing=0
   dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
-  want=$(sed -n 's/.*"playwright-core": *"\([^"]*\)".*/\1/p' "$dir/package.json")
-  if [ -f "$dir/node_modules/playwright-core/package.json" ] &&
-     grep -q "\"version\": \"$want\"" "$dir/node_modules/playwright-core/package.json"; then
-    return 0
-  fi
-  echo "optica: installing playwright-core $want into $dir/node_modules"
-  (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 npm install --no-audit --no-fund --no-save --silent)
+  for mod in playwright-core puppeteer-core; do
+    want=$(sed -n "s/.*\"$mod\": *\"\([^\"]*\)\".*/\1/p" "$dir/package.json")
+    if ! [ -f "$dir/node_modules/$mod/package.json" ] ||
+       ! grep -q "\"version\": \"$want\"" "$dir/node_modules/$mod/package.json"; then
+      echo "optica: installing $mod $want into $dir/node_modules"
+      missing=1
+    fi
+  done
+  [ $missing = 0 ] && return 0
+  (cd "$dir" && PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1 PUPPETEER_SKIP_DOWNLOAD=1 \
+     npm install --no-audit --no-fund --no-save --silent)
 }
 
 if [ "${1:-run}" = test ]; then

@@ -12,6 +12,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
+         twoFramesInPage } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -28,12 +30,7 @@ function check(ok, what) {
   return ok;
 }
 
-// The manifest: key \t kind \t value, after a header line.
-const manifest = new Map();
-for (const line of fs.readFileSync(manifestFile, 'utf8').split('\n').slice(1)) {
-  const [key, kind, value] = line.split('\t');
-  if (kind) manifest.set(key + '\t' + kind, value);
-}
+const manifest = readManifest(manifestFile);
 
 function chromiumPath() {
   for (const name of ['chromium', 'chromium-browser']) {
@@ -91,42 +88,13 @@ async function axTree(page) {
 const win = (name) => `[data-name="${name}"]`;
 const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 
-// The canvas's pixels hashed as the manifest hashes a surface (FNV-1a over
-// the 0xAARRGGBB words as they lie in memory), the graphic labels' cells
-// (a cell of the font's size per byte of the caption, twice that high) left out.
 async function surfaceHash(page, w) {
-  return page.evaluate((w) => {
-    const canvas = document.querySelector(`[data-name="${w}"] [data-part="surface"]`);
-    const {width, height} = canvas;
-    const px = canvas.getContext('2d').getImageData(0, 0, width, height).data;
-    const mask = new Uint8Array(width * height);
-    for (const label of document.querySelectorAll(`[data-name="${w}"] .optica-label`)) {
-      const size = Number(label.dataset.fontSize);
-      const x0 = parseInt(label.style.left, 10), y0 = parseInt(label.style.top, 10);
-      const bytes = Math.max(1, new TextEncoder().encode(label.textContent).length);
-      for (let y = Math.max(0, y0); y < Math.min(height, y0 + 2 * size); ++y)
-        for (let x = Math.max(0, x0); x < Math.min(width, x0 + bytes * size); ++x) mask[y * width + x] = 1;
-    }
-    // 64-bit FNV-1a in two 32-bit halves, from the manifest's basis
-    // 1469598103934665603: h = (h ^ b) * (2^40 + 0x1b3) mod 2^64.
-    let hi = 0x14650fb0, lo = 0x739d0383;
-    const step = (b) => {
-      lo = (lo ^ b) >>> 0;
-      const full = lo * 0x1b3; // exact: under 2^41
-      hi = (Math.imul(hi, 0x1b3) + Math.floor(full / 4294967296) + (lo << 8)) >>> 0;
-      lo = full >>> 0;
-    };
-    for (let i = 0; i < width * height; ++i) {
-      if (mask[i]) { step(0); step(0); step(0); step(0); continue; }
-      step(px[4 * i + 2]); step(px[4 * i + 1]); step(px[4 * i]); step(255);
-    }
-    return (hi >>> 0).toString(16).padStart(8, '0') + (lo >>> 0).toString(16).padStart(8, '0');
-  }, w);
+  return page.evaluate(surfaceHashInPage, w);
 }
 
 // Chromium hands moves of a finger to the page at frame times.
 async function frame(page) {
-  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  await page.evaluate(twoFramesInPage);
 }
 
 async function canvasBox(page, w) {
@@ -134,13 +102,9 @@ async function canvasBox(page, w) {
 }
 
 async function readouts(page) {
-  return page.evaluate(() => ['etSo', 'etSi', 'etHo', 'etHi']
-    .map((n) => document.querySelector(`[data-name="Lens"] [data-name="${n}"]`).textContent).join('|'));
+  return page.evaluate(lensReadoutsInPage);
 }
 
-const lensX = 402, axisY = 83, pressY = 120;
-const tipsOf = (f) => [[f - 1, 30], [f, 20], [f + 1, -7], [2 * f, 45], [3, 1], [50, 65], [150, -90], [380, 2],
-                       [-100, 10], [-385, 83], [Math.trunc(f / 2), -33], [7, 0], [199, 13], [-3, -250]];
 const counts = {readouts: [0, 0], surface: [0, 0], elips: [0, 0]};
 
 // One focal press and a drag over the manifest's tips, by mouse or by touch.

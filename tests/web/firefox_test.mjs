@@ -1,0 +1,149 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+// The browser page in Debian's Firefox ESR, headless, opened from file://,
+// driven with real input over WebDriver BiDi (Puppeteer's driver; Playwright's
+// Firefox is a patched build of its own and does not drive the stock one):
+//   node firefox_test.mjs PAGE MANIFEST [SHOTS_DIR]
+// The main paths of page_test.mjs, which Chromium runs at length: the
+// launcher, the lens bench against the desktop build's manifest (readouts and
+// surface outside the graphic labels' cells), the error box and "Fin".
+import puppeteer from 'puppeteer-core';
+import { execFileSync } from 'node:child_process';
+import path from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
+         twoFramesInPage } from './manifest.mjs';
+
+const [page_, manifestFile, shots] = process.argv.slice(2);
+if (!page_ || !manifestFile) {
+  console.error('usage: firefox_test.mjs PAGE MANIFEST [SHOTS_DIR]');
+  process.exit(2);
+}
+const url = pathToFileURL(path.resolve(page_)).href;
+const manifest = readManifest(manifestFile);
+let failures = 0;
+function check(ok, what) {
+  if (!ok) {
+    ++failures;
+    console.log('FAIL ' + what);
+  }
+  return ok;
+}
+
+function firefoxPath() {
+  for (const name of ['firefox-esr', 'firefox']) {
+    try {
+      return execFileSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'}).trim();
+    } catch (e) {}
+  }
+  throw new Error('no firefox-esr on PATH');
+}
+
+const win = (name) => `[data-name="${name}"]`;
+const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
+const shown = (page, sel) => page.$eval(sel, (el) => el.checkVisibility());
+const text = (page, sel) => page.$eval(sel, (el) => el.textContent);
+
+// An edit box's text replaced as a person does it: click, select all, type.
+async function fill(page, sel, value) {
+  await page.click(sel);
+  await page.keyboard.down('Control');
+  await page.keyboard.press('KeyA');
+  await page.keyboard.up('Control');
+  if (value) await page.keyboard.type(value);
+  else await page.keyboard.press('Backspace');
+}
+
+const started = Date.now();
+const browser = await puppeteer.launch({
+  browser: 'firefox', executablePath: firefoxPath(), headless: true,
+  // The page's first language English: a point for the decimal separator.
+  extraPrefsFirefox: {'intl.accept_languages': 'en-US', 'intl.locale.requested': 'en-US'},
+});
+try {
+  const page = (await browser.pages())[0] || await browser.newPage();
+  await page.setViewport({width: 1600, height: 1000});
+  const requests = [];
+  page.on('request', (r) => { if (!/^(file|data):/.test(r.url())) requests.push(r.url()); });
+  page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
+  await page.goto(url);
+  await page.waitForSelector('[data-name="Elips"] [data-part="surface"]');
+  const ready = Date.now() - started;
+
+  // The launcher: the three windows in the desktop's order, their titles, only it shown.
+  const order = await page.$$eval('.optica-window', (ws) => ws.map((w) => w.dataset.name));
+  check(JSON.stringify(order) === '["Ppl","Lens","Elips"]', 'windows in the desktop order: ' + order);
+  const titles = {Ppl: 'Simulación de experimentos    ZOLT  1999', Lens: 'Lens',
+                  Elips: 'Simulación de Elipsómetro     ZOLT Ver. 2002'};
+  for (const [w, t] of Object.entries(titles)) {
+    const got = await text(page, `${win(w)} [data-part="title"]`);
+    check(got === t, `${w} title: ${JSON.stringify(got)}`);
+  }
+  check(await shown(page, win('Ppl')) && !(await shown(page, win('Lens'))) && !(await shown(page, win('Elips'))),
+        'only the launcher shown at start');
+  if (shots) await page.screenshot({path: path.join(shots, 'firefox-launcher.png')});
+
+  // The bench by its picture; a focal press and a drag over the manifest's tips.
+  await page.click(ctl('Ppl', 'sbLente'));
+  check(await shown(page, win('Lens')), 'the lens picture opens the bench');
+  const box = await (await page.$(`${win('Lens')} [data-part="surface"]`)).boundingBox();
+  // Puppeteer rounds a pointer's place to whole CSS pixels (the BiDi input
+  // action's): a pixel's top left corner, the canvas lying on whole pixels.
+  check(Number.isInteger(box.x) && Number.isInteger(box.y), `the bench's canvas at ${box.x}, ${box.y}`);
+  const at = (x, y) => [box.x + x, box.y + y];
+  let readouts = 0, surfaces = 0;
+  for (const f of [37, -151]) {
+    await page.click(ctl('Lens', 'btReset'));
+    await page.mouse.move(...at(lensX + f, pressY));
+    await page.mouse.down();
+    for (const [tx, ty] of tipsOf(f)) {
+      const x = lensX - tx, y = axisY - ty;
+      if (x < 0 || x >= box.width || y < 0 || y >= box.height) continue;
+      await page.mouse.move(...at(x, y));
+      await page.evaluate(twoFramesInPage);
+      const key = `lens f ${f} tip ${tx} ${ty}`;
+      const got = await page.evaluate(lensReadoutsInPage), want = manifest.get(key + '\treadouts');
+      ++readouts;
+      check(want !== undefined && got === want, `${key} readouts: page ${got}, desktop ${want}`);
+      const hash = await page.evaluate(surfaceHashInPage, 'Lens');
+      const wantHash = manifest.get(key + '\tsurface-outside-labels');
+      ++surfaces;
+      check(wantHash !== undefined && hash === wantHash, `${key} surface outside labels: page ${hash}, desktop ${wantHash}`);
+    }
+    await page.mouse.up();
+    if (shots && f === 37) await page.screenshot({path: path.join(shots, 'firefox-lens.png')});
+  }
+  await page.click(ctl('Lens', 'Button1')); // Regresa
+  check(!(await shown(page, win('Lens'))), '"Regresa" hides the bench');
+
+  // The ellipsometer: a bad angle, the box with the exact message, OK, a good run.
+  await page.click(ctl('Ppl', 'sbPolar'));
+  check(await shown(page, win('Elips')), 'the polarizer picture opens the ellipsometer');
+  await fill(page, ctl('Elips', 'edAngPol'), 'abc');
+  await page.click(ctl('Elips', 'btPolar'));
+  const error = 'dialog[data-part="error"]';
+  check(await page.$eval(error, (d) => d.open), 'the error box is open');
+  const message = await text(page, error);
+  check(message === "'abc' is not a valid floating point value.", 'the error message: ' + message);
+  if (shots) await page.screenshot({path: path.join(shots, 'firefox-error.png')});
+  await page.click(`${error} input`);
+  check(!(await page.$eval(error, (d) => d.open)), 'OK closes the box');
+  await fill(page, ctl('Elips', 'edAngPol'), '45');
+  await fill(page, ctl('Elips', 'edEx'), '1.5');
+  await page.click(ctl('Elips', 'btPolar'));
+  check(!(await page.$eval(error, (d) => d.open)), 'a good run after the error: no box');
+  const s0 = await text(page, ctl('Elips', 'etS0e'));
+  check(s0 === '    3.25', 'Stokes S0 in after a run with 1.5: ' + JSON.stringify(s0));
+
+  // "Fin" (the launcher uncovered: the ellipsometer back with "Regresa").
+  await page.click(ctl('Elips', 'Button1'));
+  await page.click(ctl('Ppl', 'Button1'));
+  check(await shown(page, '#optica-ended') && !(await shown(page, win('Ppl'))), '"Fin" ends the program');
+  check(requests.length === 0, 'no request beyond the file: ' + requests.join(' '));
+  console.log(`firefox ${await browser.version()}: page ready after ${ready} ms; ` +
+              `lens readouts ${readouts}, surfaces ${surfaces} compared; ${Date.now() - started} ms in all`);
+} finally {
+  await browser.close();
+}
+console.log(failures ? `${failures} FAILED` : 'all passed');
+process.exit(failures ? 1 : 0);

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// SPDX-FileCopyrightText: 2026 The optica developers
+// What the page's tests in both browsers share: the desktop manifest, the lens
+// bench's tips and the surface's hash, computed inside the page (passed to the
+// driver's evaluate, Playwright's or Puppeteer's alike).
+import fs from 'node:fs';
+
+// The manifest: key \t kind \t value, after a header line.
+export function readManifest(file) {
+  const manifest = new Map();
+  for (const line of fs.readFileSync(file, 'utf8').split('\n').slice(1)) {
+    const [key, kind, value] = line.split('\t');
+    if (kind) manifest.set(key + '\t' + kind, value);
+  }
+  return manifest;
+}
+
+export const lensX = 402, axisY = 83, pressY = 120;
+// The object tips the manifest holds for the focal distance f.
+export const tipsOf = (f) => [[f - 1, 30], [f, 20], [f + 1, -7], [2 * f, 45], [3, 1], [50, 65], [150, -90], [380, 2],
+                              [-100, 10], [-385, 83], [Math.trunc(f / 2), -33], [7, 0], [199, 13], [-3, -250]];
+
+// In the page: the window w's canvas pixels hashed as the manifest hashes a
+// surface (FNV-1a over the 0xAARRGGBB words as they lie in memory), the
+// graphic labels' cells (a cell of the font's size per byte of the caption,
+// twice that high) left out.
+export function surfaceHashInPage(w) {
+  const canvas = document.querySelector(`[data-name="${w}"] [data-part="surface"]`);
+  const {width, height} = canvas;
+  const px = canvas.getContext('2d').getImageData(0, 0, width, height).data;
+  const mask = new Uint8Array(width * height);
+  for (const label of document.querySelectorAll(`[data-name="${w}"] .optica-label`)) {
+    const size = Number(label.dataset.fontSize);
+    const x0 = parseInt(label.style.left, 10), y0 = parseInt(label.style.top, 10);
+    const bytes = Math.max(1, new TextEncoder().encode(label.textContent).length);
+    for (let y = Math.max(0, y0); y < Math.min(height, y0 + 2 * size); ++y)
+      for (let x = Math.max(0, x0); x < Math.min(width, x0 + bytes * size); ++x) mask[y * width + x] = 1;
+  }
+  // 64-bit FNV-1a in two 32-bit halves, from the manifest's basis
+  // 1469598103934665603: h = (h ^ b) * (2^40 + 0x1b3) mod 2^64.
+  let hi = 0x14650fb0, lo = 0x739d0383;
+  const step = (b) => {
+    lo = (lo ^ b) >>> 0;
+    const full = lo * 0x1b3; // exact: under 2^41
+    hi = (Math.imul(hi, 0x1b3) + Math.floor(full / 4294967296) + (lo << 8)) >>> 0;
+    lo = full >>> 0;
+  };
+  for (let i = 0; i < width * height; ++i) {
+    if (mask[i]) { step(0); step(0); step(0); step(0); continue; }
+    step(px[4 * i + 2]); step(px[4 * i + 1]); step(px[4 * i]); step(255);
+  }
+  return (hi >>> 0).toString(16).padStart(8, '0') + (lo >>> 0).toString(16).padStart(8, '0');
+}
+
+// In the page: the bench's four readouts, joined as the manifest joins them.
+export function lensReadoutsInPage() {
+  return ['etSo', 'etSi', 'etHo', 'etHi']
+    .map((n) => document.querySelector(`[data-name="Lens"] [data-name="${n}"]`).textContent).join('|');
+}
+
+// In the page: two frames on (moves of the pointer reach the page at frame times).
+export function twoFramesInPage() {
+  return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
+}
