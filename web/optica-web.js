@@ -187,10 +187,11 @@ var OpticaWeb = (function () {
   }
 
   // The window's pixels, already R G B A in memory as the canvas takes them,
-  // into the canvas: only the rectangles drawn since the last frame.
+  // into the canvas: only the rectangles that changed. False when the canvas
+  // is not of their size and took none.
   function windowPresent(id, pixels, width, height, rects, n) {
     const w = windows.get(id);
-    if (!w || w.w !== width || w.h !== height) return;
+    if (!w || w.w !== width || w.h !== height) return false;
     // For the start-up benchmark (bench/web): the launcher's first frame.
     if (!firstFrame) {
       firstFrame = true;
@@ -201,6 +202,7 @@ var OpticaWeb = (function () {
     const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height), width, height);
     for (let i = 0, r = rects >> 2; i < n; ++i, r += 4)
       w.ctx.putImageData(image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
+    return true;
   }
 
   function controlCreate(windowId, id, parentId, kind, name, text, family, size, bold, colour, picture) {
@@ -582,13 +584,14 @@ var OpticaWeb = (function () {
 
   // The surface on the page, then over it at a zoom the reduced copy and the labels.
   function present(id, pixels, width, height, rects, n) {
-    windowPresent(id, pixels, width, height, rects, n);
+    if (!windowPresent(id, pixels, width, height, rects, n)) return false;
     const w = windows.get(id);
-    if (!w) return;
     w.presented = [pixels, width, height];
-    if ((window.devicePixelRatio || 1) === 1) return;
-    reduce(w);
-    sharpLabels(w);
+    if ((window.devicePixelRatio || 1) !== 1) {
+      reduce(w);
+      sharpLabels(w);
+    }
+    return true;
   }
 
   // A zoom fires no event of its own: the media query of the present ratio
@@ -626,7 +629,6 @@ var OpticaWeb = (function () {
       }
     }
   }
-
 
   function post() {
     if (postScheduled || ended) return;

@@ -32,8 +32,8 @@ EM_JS(void, WebWindowFont, (int id, const char* family, int size, int bold, int 
       { OpticaWeb.windowFont(id, UTF8ToString(family), size, bold, colour); });
 EM_JS(void, WebWindowSize, (int id, int w, int h), { OpticaWeb.windowSize(id, w, h); });
 EM_JS(void, WebWindowShow, (int id, int on), { OpticaWeb.windowShow(id, on); });
-EM_JS(void, WebWindowPresent, (int id, const uint32_t* pixels, int w, int h, const int32_t* rects, int n),
-      { OpticaWeb.windowPresent(id, pixels, w, h, rects, n); });
+EM_JS(int, WebWindowPresent, (int id, const uint32_t* pixels, int w, int h, const int32_t* rects, int n),
+      { return OpticaWeb.windowPresent(id, pixels, w, h, rects, n) ? 1 : 0; });
 EM_JS(void, WebWindowDestroy, (int id), { OpticaWeb.windowDestroy(id); });
 EM_JS(void, WebControlCreate, (int window, int id, int parent, int kind, const char* name, const char* text,
                                const char* family, int size, int bold, int colour, const char* picture),
@@ -226,9 +226,10 @@ public:
                 parts.push_back(c);
         }
         const std::vector<int32_t> changed = ToCanvasOrder(s, parts);
-        if (!changed.empty())
-            WebWindowPresent(Id(this), shown_.data(), s.Width, s.Height, changed.data(),
-                             static_cast<int>(changed.size() / 4));
+        // A canvas not of the surface's size took nothing: everything again next time.
+        if (!changed.empty() && !WebWindowPresent(Id(this), shown_.data(), s.Width, s.Height, changed.data(),
+                                                  static_cast<int>(changed.size() / 4)))
+            shownSize_ = {};
     }
     std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer* parent,
                                                 TControl& control) override
