@@ -228,8 +228,13 @@ bring_back() {
 read -r wx wy < <(corner "$wid")
 away() { enter $((wx + 1099)) $((wy + 899)); sleep 0.3; }
 
-# (Under LeakSanitizer: no table of the suppressed system-library leaks at exit.)
-env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=optica-wayland WAYLAND_DEBUG=1 \
+# (Under LeakSanitizer: no table of the suppressed system-library leaks at exit;
+# with OPTICA_KEEP_LOADED no library unloaded, the sanitizer's runtime preloaded first.)
+preload=${LD_PRELOAD:-}
+if [ -n "${OPTICA_KEEP_LOADED:-}" ]; then
+  preload="$(ldd "$optica" | awk '/libasan/ {print $3}') $OPTICA_KEEP_LOADED"
+fi
+env -u DISPLAY -u QT_QPA_PLATFORM WAYLAND_DISPLAY=optica-wayland WAYLAND_DEBUG=1 LD_PRELOAD="$preload" \
   LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0" "$optica" >"$x_work/wayland.out" 2>"$x_work/wayland.err" &
 app=$!
 track $app
