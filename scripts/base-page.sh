@@ -8,15 +8,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 commit=31f26be672eca83ce1ca9695495f827ea011ac31
-if ! git -C "$top" cat-file -e "$commit^{commit}" 2>/dev/null; then
-  echo "optica: the reference commit $commit is not in this clone (a shallow clone?); clone with its history" >&2
-  exit 1
-fi
-if [ "$(cat "$dir/made" 2>/dev/null)" != "$commit" ]; then
-  rm -rf "$dir"
-  mkdir -p "$dir/src"
-  git -C "$top" archive "$commit" | tar -x -C "$dir/src"
+source "$top/scripts/reference.sh"
+build_page() {
   "$dir/src/scripts/web.sh" "$dir/tree" -DBUILD_TESTING=OFF >/dev/null
-  echo "$commit" >"$dir/made"
-fi
+}
+reference "$dir" "$commit" build_page
 echo "$dir/tree/optica.html"

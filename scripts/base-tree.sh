@@ -9,16 +9,10 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 dir=$1
 commit=d19e9303ec1d81684e5fe8f62f043a4e24643813
-if ! git -C "$top" cat-file -e "$commit^{commit}" 2>/dev/null; then
-  echo "optica: the reference commit $commit is not in this clone (a shallow clone?); clone with its history" >&2
-  exit 1
-fi
-if [ "$(cat "$dir/made" 2>/dev/null)" != "$commit" ]; then
-  rm -rf "$dir"
-  mkdir -p "$dir/src"
-  git -C "$top" archive "$commit" | tar -x -C "$dir/src"
+source "$top/scripts/reference.sh"
+build_tree() {
   cmake -S "$dir/src" -B "$dir/tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
   cmake --build "$dir/tree" -j2 --target identity_manifest >/dev/null
-  echo "$commit" >"$dir/made"
-fi
+}
+reference "$dir" "$commit" build_tree
 echo "$dir/tree/tests/widget/identity_manifest"

@@ -11,7 +11,7 @@ import puppeteer from 'puppeteer-core';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
+import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
          twoFramesInPage } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
@@ -21,14 +21,6 @@ if (!page_ || !manifestFile) {
 }
 const url = pathToFileURL(path.resolve(page_)).href;
 const manifest = readManifest(manifestFile);
-let failures = 0;
-function check(ok, what) {
-  if (!ok) {
-    ++failures;
-    console.log('FAIL ' + what);
-  }
-  return ok;
-}
 
 function firefoxPath() {
   for (const name of ['firefox-esr', 'firefox']) {
@@ -145,5 +137,4 @@ try {
 } finally {
   await browser.close();
 }
-console.log(failures ? `${failures} FAILED` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish();

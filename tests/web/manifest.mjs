@@ -5,6 +5,21 @@
 // driver's evaluate, Playwright's or Puppeteer's alike).
 import fs from 'node:fs';
 
+// A test's failures: check() prints each one; finish() ends the test with
+// the count and its status.
+let failures = 0;
+export function check(ok, what) {
+  if (!ok) {
+    ++failures;
+    console.log('FAIL ' + what);
+  }
+  return ok;
+}
+export function finish() {
+  console.log(failures ? `${failures} FAILED` : 'all passed');
+  process.exit(failures ? 1 : 0);
+}
+
 // The manifest: key \t kind \t value, after a header line.
 export function readManifest(file) {
   const manifest = new Map();

@@ -12,7 +12,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
+import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
          twoFramesInPage } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
@@ -21,14 +21,6 @@ if (!page_ || !manifestFile) {
   process.exit(2);
 }
 const url = pathToFileURL(path.resolve(page_)).href;
-let failures = 0;
-function check(ok, what) {
-  if (!ok) {
-    ++failures;
-    console.log('FAIL ' + what);
-  }
-  return ok;
-}
 
 const manifest = readManifest(manifestFile);
 
@@ -519,5 +511,4 @@ console.log(`lens readouts: ${counts.readouts[1]} different of ${counts.readouts
             `ellipsometer readouts: ${counts.elips[1]} different of ${counts.elips[0]}; ` +
             `timer counters: ${counts.ticks[1]} different of ${counts.ticks[0]}; ` +
             `ellipsometer surfaces over the ticks, outside labels: ${counts.traces[1]} different of ${counts.traces[0]}`);
-console.log(failures ? `${failures} FAILED` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish();

@@ -14,25 +14,14 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { check, finish, readManifest, lensX, axisY, pressY, tipsOf } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile || !process.env.DISPLAY) {
   console.error('usage: page on an X server (zoom_test.sh): zoom_test.mjs PAGE MANIFEST [SHOTS_DIR]');
   process.exit(2);
 }
-let failures = 0;
-function check(ok, what) {
-  if (!ok) {
-    ++failures;
-    console.log('FAIL ' + what);
-  }
-  return ok;
-}
-const manifest = new Map();
-for (const line of fs.readFileSync(manifestFile, 'utf8').split('\n').slice(1)) {
-  const [key, kind, value] = line.split('\t');
-  if (kind) manifest.set(key + '\t' + kind, value);
-}
+const manifest = readManifest(manifestFile);
 const xdotool = (...args) => execFileSync('xdotool', args.map(String), {encoding: 'utf8'}).trim();
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
@@ -109,9 +98,6 @@ function onScreen(z, bx, by, px, py, last) {
   return [at(originX, bx + px), at(originY, by + py)];
 }
 
-const lensX = 402, axisY = 83, pressY = 120;
-const tipsOf = (f) => [[f - 1, 30], [f, 20], [f + 1, -7], [2 * f, 45], [3, 1], [50, 65], [150, -90], [380, 2],
-                       [-100, 10], [-385, 83], [Math.trunc(f / 2), -33], [7, 0], [199, 13], [-3, -250]];
 
 // Reset, a focal press and a drag over the manifest's tips with the real
 // mouse at this zoom: the readouts are the desktop's (and so those at 100 %)
@@ -349,5 +335,4 @@ console.log('readouts at the same places of the picture (zoom: tips, different):
 await context.close();
 fs.rmSync(profile, {recursive: true, force: true});
 console.log(`${((Date.now() - started) / 1000).toFixed(1)} s`);
-console.log(failures ? `${failures} FAILED` : 'all passed');
-process.exit(failures ? 1 : 0);
+finish();
