@@ -5,7 +5,8 @@
 // mouse sent with xdotool through the server, as a keyboard and a mouse send
 // them (Playwright's keyboard goes to the page through the DevTools protocol
 // and never reaches the browser's zoom keys), the screen read back from the
-// server. Playwright's driver only reads the page.
+// server. Playwright's driver reads the page and sends the fingers (a drag
+// by touch at the zooms, a pinch at 100 %) through the DevTools protocol.
 //   node zoom_test.mjs PAGE MANIFEST [SHOTS_DIR]
 // MANIFEST: the desktop build's identity manifest, as for page_test.mjs.
 import { chromium } from 'playwright-core';
@@ -42,9 +43,13 @@ const browserWindow = xdotool('search', '--sync', '--onlyvisible', '--name', '^o
 xdotool('windowactivate', '--sync', browserWindow);
 // Every pointer event the page is given, as the page sees it.
 await page.evaluate(() => {
-  window.opticaMoves = {n: 0, x: 0, y: 0};
+  window.opticaMoves = {n: 0, x: 0, y: 0, touch: false};
   for (const type of ['pointermove', 'pointerdown', 'pointerup'])
-    window.addEventListener(type, (e) => { window.opticaMoves = {n: window.opticaMoves.n + 1, x: e.clientX, y: e.clientY}; }, true);
+    window.addEventListener(type, (e) => {
+      window.opticaMoves = {n: window.opticaMoves.n + 1, x: e.clientX, y: e.clientY, touch: e.pointerType === 'touch'};
+    }, true);
+  window.opticaClicks = 0;
+  window.addEventListener('click', () => ++window.opticaClicks, true);
 });
 const zoom = () => page.evaluate(() => window.devicePixelRatio);
 const frame = () => page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
@@ -83,61 +88,121 @@ async function zoomKey(key) {
   return zoom();
 }
 
-const readouts = () => page.evaluate(() => ['etSo', 'etSi', 'etHo', 'etHi']
-  .map((n) => document.querySelector(`[data-name="Lens"] [data-name="${n}"]`).textContent).join('|'));
 const lensCanvas = '[data-name="Lens"] [data-part="surface"]';
 const canvasBox = () => page.evaluate((s) => { const r = document.querySelector(s).getBoundingClientRect(); return [r.left, r.top]; }, lensCanvas);
+
+// How the page lies on the screen: z screen pixels to a CSS pixel, the
+// client area's 0, 0 at the screen's ox, oy, and the visual viewport's corner
+// at vl, vt of the client area (not 0, 0 only under a pinch).
+const zoomView = (z) => ({z, ox: originX, oy: originY, vl: 0, vt: 0, name: `${Math.round(z * 100)} %`});
 
 // A screen pixel inside the picture's pixel px, py: the first of its block
 // on the screen or, with last, the last.
 // At a zoom of whole pixels, the first or the last of the block; at others
 // the one nearest the middle of the picture's pixel.
-function onScreen(z, bx, by, px, py, last) {
-  const at = (o, c) => (Number.isInteger(z) && Number.isInteger(c) ? o + c * z + (last ? z - 1 : 0)
-                                                                     : o + Math.round((c + 0.5) * z));
-  return [at(originX, bx + px), at(originY, by + py)];
+function onScreen({z, ox, oy}, bx, by, px, py, last) {
+  const at = (o, c) => (Number.isInteger(z) && Number.isInteger(o) && Number.isInteger(c)
+                          ? o + c * z + (last ? z - 1 : 0) : Math.round(o + (c + 0.5) * z));
+  return [at(ox, bx + px), at(oy, by + py)];
 }
 
+// A finger on the middle of a screen pixel inside the picture's pixel px, py:
+// the first screen pixel of it or, with last, the last (a little inside, so
+// that a float's rounding cannot take it over the edge), as a client point.
+function onTouch({z, ox, oy}, bx, by, px, py, last) {
+  const at = (o, c) => {
+    const s = last ? Math.floor(o + (c + 0.95) * z - 0.5) : Math.ceil(o + (c + 0.05) * z - 0.5);
+    return (s + 0.5 - o) / z;
+  };
+  return [at(ox, bx + px), at(oy, by + py)];
+}
 
-// Reset, a focal press and a drag over the manifest's tips with the real
-// mouse at this zoom: the readouts are the desktop's (and so those at 100 %)
-// wherever the screen has a pixel inside the picture's pixel. Each tip's
-// whole surface (label cells too) kept by tip, to be compared across zooms.
+// Touches go through the DevTools protocol, in CSS pixels of the page from
+// the visual viewport's corner: at a browser zoom the page's clientX, clientY
+// are the very numbers sent (not screen pixels); under a pinch they are the
+// numbers sent plus the visual viewport's offset. Each touch is checked
+// against the page's own event; false when the page had none.
+const cdp = await context.newCDPSession(page);
+async function touch(type, view, cx, cy) {
+  const before = await page.evaluate(() => window.opticaMoves.n);
+  await cdp.send('Input.dispatchTouchEvent',
+                 {type, touchPoints: type === 'touchEnd' ? [] : [{x: cx - view.vl, y: cy - view.vt, id: 1}]});
+  const m = await page.waitForFunction((n) => window.opticaMoves.n > n && window.opticaMoves, before, {timeout: 5000})
+    .then((h) => h.jsonValue(), () => null);
+  if (!check(m, `${view.name}: the page had no pointer event for ${type} at ${cx}, ${cy}`)) return false;
+  await frame();
+  return check(m.touch && Math.abs(m.x - cx) < 1e-3 && Math.abs(m.y - cy) < 1e-3,
+               `${view.name}: ${type} for the client point ${cx}, ${cy} reached the page at ${m.x}, ${m.y}` +
+               (m.touch ? '' : ', not as a touch'));
+}
+async function tap(view, cx, cy) {
+  const down = await touch('touchStart', view, cx, cy);
+  return (await touch('touchEnd', view, cx, cy)) && down;
+}
+
+// Reset, a focal press and a drag over the manifest's tips at this view:
+// with the real mouse, a press held and dragged; by touch, the reset and the
+// focal press tapped, then a finger put down and dragged. The readouts are
+// the desktop's (and so those at 100 %) wherever the screen has a pixel
+// inside the picture's pixel. Each tip's whole surface (label cells too)
+// kept by tip, to be compared across views.
 const surfaces = new Map();
-async function lensDrag(f, z) {
+async function lensDrag(f, view, byTouch) {
+  const {z, ox, oy, name} = view;
   const [bx, by] = await canvasBox();
   const reset = await page.evaluate(() => { const r = document.querySelector('[data-name="Lens"] [data-name="btReset"]').getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; });
-  await pointer('move', originX + Math.round(reset[0] * z), originY + Math.round(reset[1] * z));
-  await pointer('click', 0, 0); // down and up
-  let [sx, sy] = onScreen(z, bx, by, lensX + f, pressY, false);
-  check(Math.floor((sx - originX) / z - bx) === lensX + f && Math.floor((sy - originY) / z - by) === pressY,
-        `${Math.round(z * 100)} %: the focal press ${f} is on a pixel the screen reaches`);
-  await pointer('move', sx, sy);
-  await pointer('mousedown', sx, sy);
+  const how = byTouch ? 'touch' : 'mouse';
+  let sx, sy;
+  if (byTouch) {
+    const clicks = await page.evaluate(() => window.opticaClicks);
+    await tap(view, reset[0], reset[1]);
+    await page.waitForFunction((n) => window.opticaClicks > n, clicks, {timeout: 5000})
+      .catch(() => check(false, `${name}: a tap on the reset button made no click`));
+    // The last of the pixel's screen pixels, where rounding would give the next.
+    [sx, sy] = onTouch(view, bx, by, lensX + f, pressY, true);
+    check(Math.floor(sx - bx) === lensX + f && Math.floor(sy - by) === pressY,
+          `${name}: the focal tap ${f} is on its pixel`);
+    await tap(view, sx, sy);
+    await touch('touchStart', view, sx, sy);
+  } else {
+    await pointer('move', ox + Math.round(reset[0] * z), oy + Math.round(reset[1] * z));
+    await pointer('click', 0, 0); // down and up
+    [sx, sy] = onScreen(view, bx, by, lensX + f, pressY, false);
+    check(Math.floor((sx - ox) / z - bx) === lensX + f && Math.floor((sy - oy) / z - by) === pressY,
+          `${name}: the focal press ${f} is on a pixel the screen reaches`);
+    await pointer('move', sx, sy);
+    await pointer('mousedown', sx, sy);
+  }
   let seen = 0, different = 0;
   for (const [i, [tx, ty]] of tipsOf(f).entries()) {
     const x = lensX - tx, y = axisY - ty;
     if (x < 0 || x >= 787 || y < 0 || y >= 334) continue;
-    [sx, sy] = onScreen(z, bx, by, x, y, i % 2 === 1);
+    [sx, sy] = (byTouch ? onTouch : onScreen)(view, bx, by, x, y, i % 2 === 1);
     // Below 100 % a screen pixel holds several of the picture's: the tips it can reach.
-    const [cx, cy] = [(sx - originX) / z - bx, (sy - originY) / z - by];
+    const [cx, cy] = byTouch ? [sx - bx, sy - by] : [(sx - ox) / z - bx, (sy - oy) / z - by];
     if (Math.floor(cx) !== x || Math.floor(cy) !== y) continue;
-    await pointer('move', sx, sy);
+    if (byTouch) {
+      // A finger the page lost (the drag taken for a scroll) loses the rest of the drag.
+      if (!(await touch('touchMove', view, sx, sy))) break;
+    } else await pointer('move', sx, sy);
     const key = `lens f ${f} tip ${tx} ${ty}`;
-    const got = await readouts(), want = manifest.get(key + '\treadouts');
-    ++seen;
-    if (!check(got === want, `${Math.round(z * 100)} %: ${key} readouts: page ${got}, desktop ${want}`)) ++different;
-    const hash = await page.evaluate((s) => {
+    const [got, hash] = await page.evaluate((s) => {
       const c = document.querySelector(s);
       const px = new Uint32Array(c.getContext('2d').getImageData(0, 0, c.width, c.height).data.buffer);
       let h = 0x811c9dc5;
       for (const p of px) h = Math.imul(h ^ p, 0x01000193) >>> 0;
-      return h;
+      const readouts = ['etSo', 'etSi', 'etHo', 'etHi']
+        .map((n) => document.querySelector(`[data-name="Lens"] [data-name="${n}"]`).textContent).join('|');
+      return [readouts, h];
     }, lensCanvas);
+    const want = manifest.get(key + '\treadouts');
+    ++seen;
+    if (!check(got === want, `${name}, ${how}: ${key} readouts: page ${got}, desktop ${want}`)) ++different;
     if (!surfaces.has(key)) surfaces.set(key, hash);
-    else check(surfaces.get(key) === hash, `${Math.round(z * 100)} %: ${key}: the surface's pixels differ from those at 100 %`);
+    else check(surfaces.get(key) === hash, `${name}, ${how}: ${key}: the surface's pixels differ from those at 100 %`);
   }
-  await pointer('mouseup', sx, sy);
+  if (byTouch) await touch('touchEnd', view, sx, sy);
+  else await pointer('mouseup', sx, sy);
   return [seen, different];
 }
 
@@ -277,12 +342,16 @@ await pointer('move', originX + Math.round(launch[0]), originY + Math.round(laun
 await pointer('click', 0, 0);
 check(await page.isVisible('[data-name="Lens"]'), 'the lens picture, clicked through the X server, opens the bench');
 await page.evaluate(() => { const w = document.querySelector('[data-name="Lens"]'); w.style.left = w.style.top = '0px'; });
-const f = 37;
-let [seen, different] = await lensDrag(f, 1);
+// The mouse presses at f, the finger at fTouch: a tap on the reset that did
+// not reach the bench would leave the focus of the drag before.
+const f = 37, fTouch = -37;
+let [seen, different] = await lensDrag(f, zoomView(1), false);
 const shot = (z) => (shots ? path.join(shots, `zoom-${Math.round(z * 100)}.png`) : null);
 checkShown(1, await shownAt(1, shot(1)), true);
 await checkLabelCanvases(1);
-const tally = [[1, seen, different]];
+const tally = [['100 %', seen, different]];
+[seen, different] = await lensDrag(fTouch, zoomView(1), true);
+tally.push(['100 %, touch', seen, different]);
 
 // --- Ctrl + step by step to 300 %: Chromium's steps, the layout's scale, the
 // readouts at the same places of the picture; the screen at 200 % and 300 %.
@@ -300,8 +369,10 @@ for (const want of [1.1, 1.25, 1.5, 1.75, 2, 2.5, 3]) {
     await pointer('move', originX + 100 * z, originY + 60 * z);
     const at = await page.evaluate(() => [window.opticaMoves.x, window.opticaMoves.y]);
     check(at[0] === 100 && at[1] === 60, `${want * 100} %: the screen's point of the page's 100, 60 reaches it at ${at}`);
-    [seen, different] = await lensDrag(f, z);
-    tally.push([z, seen, different]);
+    [seen, different] = await lensDrag(f, zoomView(z), false);
+    tally.push([zoomView(z).name, seen, different]);
+    [seen, different] = await lensDrag(fTouch, zoomView(z), true);
+    tally.push([zoomView(z).name + ', touch', seen, different]);
   }
   if (want === 2 || want === 3) checkShown(z, await shownAt(z, shot(z)), true);
 }
@@ -324,14 +395,62 @@ for (const want of [0.9, 0.8, 0.75, 2 / 3, 0.5]) {
 console.log('Ctrl − steps: ' + down.map((z) => Math.round(z * 100) + ' %').join(', '));
 if (Math.abs((await zoom()) - 0.5) < 1e-6) {
   // A focal distance whose press the screen reaches at 50 %.
-  [seen, different] = await lensDrag(100, 0.5);
-  tally.push([0.5, seen, different]);
+  [seen, different] = await lensDrag(100, zoomView(0.5), false);
+  tally.push(['50 %', seen, different]);
   checkShown(0.5, await shownAt(0.5, shot(0.5)), true);
 }
 check(await zoomKey('ctrl+0') === 1, 'Ctrl 0 from 50 %: back to 100 %');
 
+// --- A pinch at 100 %: two fingers spread on the desk. It scales the visual
+// viewport, not the layout: devicePixelRatio stays 1 and the page is not laid
+// out anew, so the surface keeps its pixels; the mouse and a finger reach
+// the same pixels of the picture as at 100 %. (Chromium's own synthesized
+// touchscreen pinch, Input.synthesizePinchGesture, leaves the scale at 1 in
+// this browser; the fingers sent one by one pinch as a tablet's do.)
+// Chromium starts the pinch once the fingers' span has grown by its slop
+// (30 pixels in this one) and scales from there, so a span of 100, then 130, then 260 is a
+// pinch of 2, about C: after it, C/2 at the visual viewport's corner.
+{
+  const C = [1600, 900];
+  const onDesk = await page.evaluate(([x, y]) => [x - 50, x + 50, x - 130, x + 130]
+    .every((fx) => document.elementFromPoint(fx, y).id === 'optica-desk'), C);
+  check(onDesk, 'the pinch\'s fingers on the desk, outside the windows');
+  const fingers = (span) => [{x: C[0] - span / 2, y: C[1], id: 1}, {x: C[0] + span / 2, y: C[1], id: 2}];
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchStart', touchPoints: fingers(100)});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(130)});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchMove', touchPoints: fingers(260)});
+  await cdp.send('Input.dispatchTouchEvent', {type: 'touchEnd', touchPoints: []});
+  await page.waitForFunction(() => window.visualViewport.scale !== 1, null, {timeout: 5000}).catch(() => {});
+  await frame();
+  const [scale, vl, vt, vh, ratio, inner] = await page.evaluate(() => [
+    window.visualViewport.scale, window.visualViewport.offsetLeft, window.visualViewport.offsetTop,
+    window.visualViewport.height, window.devicePixelRatio, window.innerWidth]);
+  const pinched = check(scale === 2 && ratio === 1 && inner === width100 && vl === C[0] / 2 && vt === C[1] / 2,
+                        `pinch: visual viewport scale ${scale} at ${vl}, ${vt} (want 2 at ${C[0] / 2}, ${C[1] / 2}), ` +
+                        `devicePixelRatio ${ratio}, layout ${inner} CSS pixels wide (${width100} unpinched)`);
+  if (pinched) {
+    // The bench into the visual viewport, away from its corner.
+    await page.evaluate(([l, t]) => { const w = document.querySelector('[data-name="Lens"]'); w.style.left = l + 'px'; w.style.top = t + 'px'; },
+                        [vl + 40, vt + 40]);
+    await frame();
+    const bottom = await page.evaluate(() => document.querySelector('[data-name="Lens"]').getBoundingClientRect().bottom);
+    check(bottom <= vt + vh, `pinch: the bench (down to ${bottom}) inside the visual viewport (down to ${vt + vh})`);
+    const view = {z: scale, ox: originX - vl * scale, oy: originY - vt * scale, vl, vt, name: 'pinch 2 at 100 %'};
+    await pointer('move', view.ox + (vl + 100) * scale, view.oy + (vt + 60) * scale);
+    const at = await page.evaluate(() => [window.opticaMoves.x, window.opticaMoves.y]);
+    check(at[0] === vl + 100 && at[1] === vt + 60, `pinch: the screen's point of the page's ${vl + 100}, ${vt + 60} reaches it at ${at}`);
+    [seen, different] = await lensDrag(f, view, false);
+    tally.push([view.name, seen, different]);
+    [seen, different] = await lensDrag(fTouch, view, true);
+    tally.push([view.name + ', touch', seen, different]);
+    // The finger on the surface drew: it neither panned nor zoomed the page.
+    const after = await page.evaluate(() => [window.visualViewport.scale, window.visualViewport.offsetLeft, window.visualViewport.offsetTop]);
+    check(after.join() === [scale, vl, vt].join(), `pinch: after the drags the visual viewport scale ${after[0]} at ${after[1]}, ${after[2]}`);
+  }
+}
+
 console.log('readouts at the same places of the picture (zoom: tips, different): ' +
-            tally.map(([z, n, d]) => `${Math.round(z * 100)} %: ${n}, ${d}`).join('; '));
+            tally.map(([z, n, d]) => `${z}: ${n}, ${d}`).join('; '));
 await context.close();
 fs.rmSync(profile, {recursive: true, force: true});
 console.log(`${((Date.now() - started) / 1000).toFixed(1)} s`);
