@@ -5,7 +5,10 @@
 //   node bench/web/page_bench.mjs build-web/optica.html ROUNDS
 // the drag frame (from the pointer event's dispatch to the pixels in the
 // canvas, in the page's clock) on the lens bench against plain.html drawing a
-// bench of the same kind with the canvas 2D API, both at 787 x 334 and
+// bench of the same kind with the canvas 2D API, without the four readouts,
+// with them drawn as text (as the page draws them into its surface) and with
+// them as page elements' text (as the page also has them, for screen
+// readers), all at 787 x 334 and
 // 3840 x 1629, in ROUNDS rounds (3 unless told); the start
 // (navigation to the launcher's first frame); the file's size, gzipped.
 import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
@@ -98,8 +101,8 @@ async function ourDrag(w, h) {
   return measure(page, surface, Math.round(w * 200 / 787), Math.round(h * 60 / 334));
 }
 
-async function plainDraw(w, h) {
-  await page.goto(`${plain}?w=${w}&h=${h}`);
+async function plainDraw(w, h, readouts) {
+  await page.goto(`${plain}?w=${w}&h=${h}&readouts=${readouts}`);
   await page.evaluate(() => {
     const c = document.getElementById('c');
     c.addEventListener('pointermove', (e) => { if (e.buttons) window.draw(e.offsetX, e.offsetY); });
@@ -113,25 +116,27 @@ for (let i = 0; i < 5; ++i) {
   starts.push(await page.evaluate(() => performance.getEntriesByName('optica-first-frame')[0].startTime));
 }
 
-// Rounds alternating which of the two goes first, so that neither has the
+// Rounds alternating the order, so that none has the
 // machine's quieter moments to itself.
 const rounds = Number(process.argv[3] || 3);
 const results = [];
 for (let r = 0; r < rounds; ++r) {
   for (const [w, h] of [[787, 334], [3840, 1629]]) {
     const size = `${w} x ${h}`;
-    const pair = r % 2 ? [['plain', plainDraw], ['page', ourDrag]] : [['page', ourDrag], ['plain', plainDraw]];
-    for (const [who, run] of pair) results.push({round: r + 1, who, size, times: await run(w, h)});
+    const all = [['page', () => ourDrag(w, h)], ['plain', () => plainDraw(w, h, '')],
+                 ['text', () => plainDraw(w, h, 'canvas')], ['dom', () => plainDraw(w, h, 'dom')]];
+    for (const [who, run] of r % 2 ? all.reverse() : all) results.push({round: r + 1, who, size, times: await run()});
   }
 }
 await context.close();
 fs.rmSync(profile, {recursive: true, force: true});
 
 const bytes = fs.readFileSync(page_);
-const names = {page: 'page drag frame, lens bench', plain: 'plain canvas 2D page'};
+const names = {page: 'page drag frame, lens bench', plain: 'plain canvas 2D page',
+               text: 'plain page, readouts drawn as text', dom: 'plain page, readouts as page text'};
 for (const {round, who, size, times} of results) console.log(`round ${round}, ${names[who]} ${size}: ${stats(times)}`);
 for (const size of ['787 x 334', '3840 x 1629']) {
-  for (const who of ['page', 'plain'])
+  for (const who of ['page', 'plain', 'text', 'dom'])
     console.log(`all rounds, ${names[who]} ${size}: ${stats(results.filter((r) => r.who === who && r.size === size).flatMap((r) => r.times))}`);
 }
 console.log(`start to the launcher's first frame: ${stats(starts).replace(/moves/, 'loads')}`);
