@@ -471,6 +471,16 @@ var OpticaWeb = (function () {
     g.fillText(text, x, y + ascents.get(f));
   }
 
+  // A canvas shown over el at a zoom, for the eye only (screen readers and
+  // the mouse go to what it covers).
+  function overlay(el, className) {
+    const s = document.createElement('canvas');
+    s.className = className;
+    s.setAttribute('aria-hidden', 'true');
+    el.after(s);
+    return s;
+  }
+
   // At a zoom other than 100 % (a devicePixelRatio other than 1) the surface
   // is enlarged or reduced as it is, and each graphic label whose cell the
   // surface shows as the label painted it (its caption on the face colour,
@@ -503,12 +513,7 @@ var OpticaWeb = (function () {
       captionGlyphs(g, f, c.text, c.glyphs.colour, 0, 0);
       // As the page's copy of the surface holds them (R G B A in memory).
       c.painted = new Uint32Array(g.getImageData(0, 0, width, height).data.buffer.slice(0));
-      if (!c.sharp) {
-        c.sharp = document.createElement('canvas');
-        c.sharp.className = 'optica-label-sharp';
-        c.sharp.setAttribute('aria-hidden', 'true');
-        c.el.after(c.sharp);
-      }
+      if (!c.sharp) c.sharp = overlay(c.el, 'optica-label-sharp');
       const s = c.sharp;
       s.style.left = x + 'px';
       s.style.top = y + 'px';
@@ -556,12 +561,7 @@ var OpticaWeb = (function () {
       if (w.reduced) w.reduced.hidden = true;
       return;
     }
-    if (!w.reduced) {
-      w.reduced = document.createElement('canvas');
-      w.reduced.className = 'optica-reduced';
-      w.reduced.setAttribute('aria-hidden', 'true');
-      w.canvas.after(w.reduced);
-    }
+    if (!w.reduced) w.reduced = overlay(w.canvas, 'optica-reduced');
     // Whole screen pixels, the surface's pixels r of them each (at 50 % each
     // its 2 x 2 block's mean); an odd size leaves half a pixel over the edge.
     const s = w.reduced;
