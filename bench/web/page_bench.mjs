@@ -4,7 +4,7 @@
 //   node bench/web/page_bench.mjs build-web/optica.html
 //   node bench/web/page_bench.mjs build-web/optica.html ROUNDS
 // the drag frame (from the pointer event's dispatch to the pixels in the
-// canvas, in the page's clock) on the lens bench against plain.html drawing a
+// canvas, and to the page laid out, in the page's clock) on the lens bench against plain.html drawing a
 // bench of the same kind with the canvas 2D API, without the four readouts,
 // with them drawn as text (as the page draws them into its surface) and with
 // them as page elements' text (as the page also has them, for screen
@@ -35,22 +35,29 @@ function stats(ms) {
 // order, so the page's own handler has run) reads one pixel back. The read
 // makes Chromium rasterize the 2D commands recorded so far, which the plain
 // page's handler only records, and finish the page's putImageData, so both
-// figures end at the same point. Timing to the next animation frame instead
-// would end on the frame clock's beat (16.7 ms steps), which buries a
-// difference of a fraction of a millisecond, and adds the page's compositing,
-// the same for both.
+// figures end at the same point. Then, a second figure, to the page laid out
+// anew (its style and layout brought up to date, which a page whose text
+// changed needs before the frame). The pixel is found from the canvas's place
+// taken before the drag: the event's offsetX would lay the page out first
+// where the pointer is captured (the bench) and not where it is not (the
+// plain page), which would put the layout into one figure only. Timing to
+// the next animation frame instead would end on the frame clock's beat (16.7
+// ms steps), which buries a difference of a fraction of a millisecond, and
+// adds the page's compositing, the same for both.
 async function measure(page, selector, x0, y0) {
   await page.evaluate((sel) => {
     window.frameTimes = [];
     let t0 = 0;
-    const c = document.querySelector(sel), g = c.getContext('2d');
+    const c = document.querySelector(sel), g = c.getContext('2d'), at = c.getBoundingClientRect();
     window.addEventListener('pointermove', () => { t0 = performance.now(); }, true);
     c.addEventListener('pointermove', (e) => {
       if (!e.buttons) return;
-      const x = Math.min(c.width - 1, Math.max(0, Math.floor(e.offsetX)));
-      const y = Math.min(c.height - 1, Math.max(0, Math.floor(e.offsetY)));
+      const x = Math.min(c.width - 1, Math.max(0, Math.floor(e.clientX - at.left)));
+      const y = Math.min(c.height - 1, Math.max(0, Math.floor(e.clientY - at.top)));
       g.getImageData(x, y, 1, 1);
-      window.frameTimes.push(performance.now() - t0);
+      const pixels = performance.now() - t0;
+      document.body.getBoundingClientRect();
+      window.frameTimes.push([pixels, performance.now() - t0]);
     });
   }, selector);
   const box = await page.locator(selector).boundingBox();
@@ -134,10 +141,11 @@ fs.rmSync(profile, {recursive: true, force: true});
 const bytes = fs.readFileSync(page_);
 const names = {page: 'page drag frame, lens bench', plain: 'plain canvas 2D page',
                text: 'plain page, readouts drawn as text', dom: 'plain page, readouts as page text'};
-for (const {round, who, size, times} of results) console.log(`round ${round}, ${names[who]} ${size}: ${stats(times)}`);
+const both = (times) => `to the pixels ${stats(times.map((t) => t[0]))}; laid out ${stats(times.map((t) => t[1]))}`;
+for (const {round, who, size, times} of results) console.log(`round ${round}, ${names[who]} ${size}: ${both(times)}`);
 for (const size of ['787 x 334', '3840 x 1629']) {
   for (const who of ['page', 'plain', 'text', 'dom'])
-    console.log(`all rounds, ${names[who]} ${size}: ${stats(results.filter((r) => r.who === who && r.size === size).flatMap((r) => r.times))}`);
+    console.log(`all rounds, ${names[who]} ${size}: ${both(results.filter((r) => r.who === who && r.size === size).flatMap((r) => r.times))}`);
 }
 console.log(`start to the launcher's first frame: ${stats(starts).replace(/moves/, 'loads')}`);
 console.log(`file: ${bytes.length} bytes, ${zlib.gzipSync(bytes, {level: 9}).length} gzipped`);
