@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Access.h"
-#include "Platform/Application.h"
 #include "Platform/Canvas.h"
 #include "Platform/Controls.h"
 #include "Platform/Form.h"
@@ -541,19 +540,19 @@ void TDrawingAreaWidget::keyPressEvent(QKeyEvent* e)
         key.Shift |= ssAlt;
     if (mods & Qt::MetaModifier)
         key.Shift |= ssMeta;
-    if (!TApplication::Instance().DispatchAnswer([&] { return area_.KeyDown(key); }))
+    if (!area_.Form().Guard().DispatchAnswer([&] { return area_.KeyDown(key); }))
         QWidget::keyPressEvent(e);
 }
 
 void TDrawingAreaWidget::focusInEvent(QFocusEvent* e)
 {
-    TApplication::Instance().Dispatch([this] { area_.FocusIn(); });
+    area_.Form().Guard().Dispatch([this] { area_.FocusIn(); });
     QWidget::focusInEvent(e);
 }
 
 void TDrawingAreaWidget::focusOutEvent(QFocusEvent* e)
 {
-    TApplication::Instance().Dispatch([this] { area_.FocusOut(); });
+    area_.Form().Guard().Dispatch([this] { area_.FocusOut(); });
     QWidget::focusOutEvent(e);
 }
 

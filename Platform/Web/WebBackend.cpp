@@ -533,7 +533,7 @@ EMSCRIPTEN_KEEPALIVE int optica_web_key(int control, int key, int shift)
     Platform::TKeyEvent event;
     event.Key = static_cast<Platform::TKey>(key);
     event.Shift = static_cast<Platform::TShiftState>(shift);
-    return Platform::TApplication::Instance().DispatchAnswer([&] { return area->KeyDown(event); }) ? 1 : 0;
+    return area->Form().Guard().DispatchAnswer([&] { return area->KeyDown(event); }) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
@@ -543,7 +543,7 @@ EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
     auto* area = dynamic_cast<Platform::TDrawingArea*>(
         reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
     if (area)
-        Platform::TApplication::Instance().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+        area->Form().Guard().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)
