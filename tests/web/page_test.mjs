@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage } from './manifest.mjs';
+         twoFramesInPage, elipsRows, elipsReadoutsInPage } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -214,32 +214,13 @@ async function lensDrag(page, f, touch) {
   check(await page.textContent(ctl('Elips', 'etS0e')) === '    3.25', 'Stokes S0 in after a run with 1.5: ' + JSON.stringify(await page.textContent(ctl('Elips', 'etS0e'))));
   // The three experiments over a table of fields and elements: the readouts
   // equal to the desktop build's manifest for the same fields.
-  const fields = [['1', '0', '0'], ['1', '1', '90'], ['0.3', '2.7', '-120'], ['1e-7', '1', '33'],
-                  ['1e150', '1e150', '10'], ['0', '0', '0'], ['3', '4', '271']];
-  const elements = [['0', '90', '45'], ['30', '45', '0'], ['45', '180', '22.5'], ['90', '33.3', '60'],
-                    ['12.5', '90', '-45'], ['137', '270', '10']];
-  const experiments = [['polarizer', 'btPolar'], ['retarder', 'btRetarda'], ['both', 'btPolRet']];
-  const allFields = [['1', '0', '0'], ['0', '1', '0'], ['1', '1', '0'], ['1', '1', '90'], ['1', '1', '45'],
-                     ['0.3', '2.7', '-120'], ['1e-7', '1', '33'], ['123.456', '0.001', '179.9'], ['1', '1', '180'],
-                     ['2.5', '1.5', '-90'], ['1e150', '1e150', '10'], ['0', '0', '0'],
-                     ['0.70710678', '0.70710678', '-45'], ['3', '4', '271']];
-  const shownNames = ['etExR', 'etEyR', 'etFaseR', 'etS0e', 'etS1e', 'etS2e', 'etS3e', 'etS0s', 'etS1s', 'etS2s',
-                      'etS3s', 'etAccion'];
-  for (const field of fields) {
-    // The manifest's rows go round the elements in the order of its whole table of fields.
-    const fieldRow = allFields.findIndex((f) => f.join() === field.join());
-    for (const [e, [name, button]] of experiments.entries()) {
-      const el = elements[(fieldRow * experiments.length + e) % elements.length];
-      const values = {edEx: field[0], edEy: field[1], edFase: field[2], edAngPol: el[0], edRetar: el[1], edAngRet: el[2]};
-      for (const [edit, value] of Object.entries(values)) await page.fill(ctl('Elips', edit), value);
-      await page.click(ctl('Elips', button));
-      const key = `elips ${name} ${field.join(' ')} ${el.join(' ')}`;
-      const got = (await page.evaluate((names) => names.map((n) =>
-        document.querySelector(`[data-name="Elips"] [data-name="${n}"]`).textContent).join('|'), shownNames)) + '|';
-      const want = manifest.get(key + '\treadouts');
-      ++counts.elips[0];
-      if (!check(got === want, `${key}: page ${got}, desktop ${want}`)) ++counts.elips[1];
-    }
+  for (const {values, button, key} of elipsRows()) {
+    for (const [edit, value] of Object.entries(values)) await page.fill(ctl('Elips', edit), value);
+    await page.click(ctl('Elips', button));
+    const got = await page.evaluate(elipsReadoutsInPage);
+    const want = manifest.get(key + '\treadouts');
+    ++counts.elips[0];
+    if (!check(got === want, `${key}: page ${got}, desktop ${want}`)) ++counts.elips[1];
   }
   const l20 = await page.textContent(ctl('Elips', 'Label20'));
   await page.waitForTimeout(600); // the 100 ms timer animates the trace
