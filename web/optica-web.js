@@ -90,6 +90,9 @@ var OpticaWeb = (function () {
     // Moved by the title bar.
     bar.addEventListener('pointerdown', (e) => {
       if (e.target === close || e.button !== 0) return;
+      // No selection: WebKit starts one from the nearest text it may select
+      // when the press is on text it may not.
+      e.preventDefault();
       bar.setPointerCapture(e.pointerId);
       const x0 = e.clientX - el.offsetLeft, y0 = e.clientY - el.offsetTop;
       const move = (m) => {
@@ -697,7 +700,9 @@ var OpticaWeb = (function () {
   // Alt with a letter: the accelerator of the window that has the focus, or
   // of the front window when the focus is on no window.
   function keyDown(e) {
-    if (e.key === 'Tab' && !ended && !errorShown() && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
+    // By the key's place as well: WebKitGTK names Shift+Tab "Unidentified".
+    const tab = e.key === 'Tab' || e.code === 'Tab';
+    if (tab && !ended && !errorShown() && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
     if (ended || errorShown() || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
     const letter = e.code.slice(3);
     const w = frontWindow();

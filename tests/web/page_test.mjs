@@ -33,6 +33,10 @@ function chromiumPath() {
   throw new Error('no chromium on PATH');
 }
 
+// No GPU, and nothing the browser would fetch or sync by itself.
+const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+                      '--disable-component-update', '--disable-sync'];
+
 async function open(locale, options = {}, scale = 1) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
   const context = await chromium.launchPersistentContext(profile, {
@@ -42,9 +46,7 @@ async function open(locale, options = {}, scale = 1) {
     viewport: {width: 1600, height: 1000},
     deviceScaleFactor: scale,
     offline: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--force-device-scale-factor=' + scale,
-           '--hide-scrollbars', '--lang=' + locale],
+    args: [...chromiumArgs, '--force-device-scale-factor=' + scale, '--hide-scrollbars', '--lang=' + locale],
     ...options,
   });
   const page = context.pages()[0] || await context.newPage();
@@ -152,6 +154,7 @@ async function lensDrag(page, f, touch) {
     check(await page.textContent(`${win(w)} [data-part="title"]`) === t, `${w} title`);
   check(await page.isVisible(win('Ppl')) && !(await page.isVisible(win('Lens'))) && !(await page.isVisible(win('Elips'))),
         'only the launcher shown at start');
+  check(!(await page.isVisible('#optica-no-wasm')), 'with WebAssembly no note of its absence');
   const sizes = {Ppl: [427, 273], Lens: [787, 334], Elips: [658, 565]};
   for (const [w, [cw, ch]] of Object.entries(sizes)) {
     const s = await page.evaluate((w) => { const c = document.querySelector(`[data-name="${w}"] [data-part="surface"]`); return [c.width, c.height, parseInt(c.style.width, 10), parseInt(c.style.height, 10)]; }, w);
@@ -378,8 +381,7 @@ async function lensDrag(page, f, touch) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(), headless: true, locale: 'en-US', offline: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync']});
+    args: chromiumArgs});
   const page = context.pages()[0] || await context.newPage();
   await page.clock.install({time: 0});
   await page.goto(url);
@@ -476,8 +478,7 @@ async function lensDrag(page, f, touch) {
   });
   await new Promise((r) => server.listen(0, '127.0.0.1', r));
   const browser = await chromium.launch({executablePath: chromiumPath(), headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync']});
+    args: chromiumArgs});
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/optica.html`);
   await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
@@ -485,6 +486,21 @@ async function lensDrag(page, f, touch) {
         'Simulación de experimentos    ZOLT  1999', 'served over http: the launcher');
   await browser.close();
   server.close();
+}
+
+// --- Without WebAssembly (V8 without its compilers, --js-flags=--jitless, has
+// none): the page says in Spanish what is missing and what to do.
+{
+  const browser = await chromium.launch({executablePath: chromiumPath(), headless: true,
+                                         args: [...chromiumArgs, '--js-flags=--jitless']});
+  const page = await browser.newPage();
+  await page.goto(url);
+  check(await page.evaluate(() => typeof WebAssembly) === 'undefined', 'jitless: no WebAssembly in the page');
+  const note = (await page.isVisible('#optica-no-wasm')) && await page.textContent('#optica-no-wasm');
+  check(note && note.includes('le falta WebAssembly') && note.includes('versión actual de Chromium, Firefox o Safari'),
+        'without WebAssembly the page says what is missing and what to do: ' + note);
+  if (shots) await page.screenshot({path: path.join(shots, 'no-wasm.png')});
+  await browser.close();
 }
 
 console.log(`lens readouts: ${counts.readouts[1]} different of ${counts.readouts[0]}; ` +

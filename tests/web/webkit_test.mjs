@@ -179,6 +179,13 @@ try {
   const selected = await s.run(() => String(getSelection()));
   check(selected === '', 'dragging a title bar selects nothing: ' + JSON.stringify(selected));
   await shot(s, 'webkit-moved.png');
+  // Select all on the desk: the titles and the graphic labels' captions (the
+  // glyphs are in the surface) are not the page's text to select.
+  await s.clickAt(5, (await s.run(() => innerHeight)) - 5);
+  await s.press('a', Key.Control);
+  const all = await s.run(() => String(getSelection()));
+  check(all !== '' && !Object.values(titles).some((t) => all.includes(t)) && !all.includes('Posicion objeto'),
+        'select all takes no title nor caption: ' + JSON.stringify(all));
 
   // "Fin", the launcher uncovered; then nothing answers.
   await s.click(`${win('Ppl')} [data-part="title"]`);
