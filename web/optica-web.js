@@ -714,9 +714,7 @@ var OpticaWeb = (function () {
   // Alt with a letter: the accelerator of the window that has the focus, or
   // of the front window when the focus is on no window.
   function keyDown(e) {
-    // By the key's place as well: WebKitGTK names Shift+Tab "Unidentified".
-    const tab = e.key === 'Tab' || e.code === 'Tab';
-    if (tab && !ended && !errorShown() && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
+    if (rules.isTab(e) && !ended && !errorShown() && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
     if (ended || errorShown() || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
     const letter = e.code.slice(3);
     const w = frontWindow();
