@@ -42,14 +42,22 @@ EM_JS(void, WebControlCreate, (int window, int id, int parent, int kind, const c
 EM_JS(void, WebControlRect, (int id, int x, int y, int w, int h), { OpticaWeb.controlRect(id, x, y, w, h); });
 EM_JS(void, WebControlSet, (int id, const char* what, const char* value),
       { OpticaWeb.controlSet(id, UTF8ToString(what), UTF8ToString(value)); });
-EM_JS(char*, WebControlText, (int id), {
+// The text whole, NUL characters too: its length in bytes at *length.
+EM_JS(char*, WebControlText, (int id, int32_t* length), {
     const s = OpticaWeb.controlText(id);
-    const n = lengthBytesUTF8(s) + 1;
-    const p = _malloc(n);
-    stringToUTF8(s, p, n);
+    const n = lengthBytesUTF8(s);
+    const p = _malloc(n + 1);
+    stringToUTF8(s, p, n + 1);
+    HEAP32[length >> 2] = n;
     return p;
 });
 EM_JS(int, WebControlFocused, (int id), { return OpticaWeb.controlFocused(id); });
+EM_JS(void, WebWindowShortcut, (int id, int modifiers, int letter, int shortcut),
+      { OpticaWeb.windowShortcut(id, modifiers, letter, shortcut); });
+// The surface's pixels, R G B A in memory, as a picture: on the clipboard or
+// to a file, as the page's side was asked.
+EM_JS(void, WebWindowPicture, (int id, const uint32_t* pixels, int w, int h),
+      { OpticaWeb.windowPicture(id, pixels, w, h); });
 EM_JS(void, WebControlShortcut, (int id, int modifiers, int letter), { OpticaWeb.controlShortcut(id, modifiers, letter); });
 EM_JS(void, WebControlDestroy, (int id), { OpticaWeb.controlDestroy(id); });
 EM_JS(void, WebTabOrder, (int a, int b), { OpticaWeb.tabOrder(a, b); });
@@ -67,8 +75,9 @@ EM_JS(void, WebCaptionPaint, (const char* text, const char* family, int size, in
                                pixels, stride, x, y, cx, cy, cw, ch); });
 EM_JS(void, WebPost, (), { OpticaWeb.post(); });
 EM_JS(void, WebEnded, (int code), { OpticaWeb.ended(code); });
-EM_JS(void, WebError, (const char* title, const char* text),
-      { OpticaWeb.error(UTF8ToString(title), UTF8ToString(text)); });
+// The message whole: it quotes the text typed, which may hold a NUL.
+EM_JS(void, WebError, (const char* title, const char* text, int length),
+      { OpticaWeb.error(UTF8ToString(title), new TextDecoder().decode(HEAPU8.subarray(text, text + length))); });
 EM_JS(int, WebDecimalSeparator, (), { return OpticaWeb.decimalSeparator(); });
 EM_JS(void, WebIcon, (const char* picture), { OpticaWeb.icon(UTF8ToString(picture)); });
 EM_JS(void, WebAnnounce, (int id, const char* text), { OpticaWeb.announce(id, UTF8ToString(text)); });
@@ -79,6 +88,12 @@ namespace Platform::Web {
 namespace {
 
 int Id(const void* p) { return static_cast<int>(reinterpret_cast<uintptr_t>(p)); }
+
+// A surface word (B G R A in memory) as the canvas takes it (R G B A), opaque.
+constexpr uint32_t CanvasWord(uint32_t p)
+{
+    return 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
 
 // The page shows every font of the layouts in the one family it carries.
 const char* Family(const TFontSpec&) { return "Liberation Sans"; }
@@ -103,8 +118,9 @@ public:
     }
     std::string Text() const override
     {
-        char* s = WebControlText(Id(this));
-        std::string text = s ? s : text_;
+        int32_t length = 0;
+        char* s = WebControlText(Id(this), &length);
+        std::string text = s ? std::string(s, static_cast<size_t>(length)) : text_;
         std::free(s);
         return text;
     }
@@ -257,6 +273,21 @@ public:
         WebWindowSet(Id(this), "description", text.c_str());
     }
     void Announce(const std::string& text) override { WebAnnounce(Id(this), text.c_str()); }
+    // Ctrl+C in the window, unless an edit box with text selected in it has the focus.
+    void AddShortcut(const TShortcut& key, int id) override
+    {
+        WebWindowShortcut(Id(this), static_cast<int>(key.Modifiers), key.Letter, id);
+    }
+    // A copy: the page encodes the picture after this returns, while the
+    // surface may go on changing.
+    void CopyImage(const TSurfaceView& image) override
+    {
+        std::vector<uint32_t> picture(static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height));
+        for (int32_t y = 0; y < image.Height; ++y)
+            std::transform(image.Row(y), image.Row(y) + image.Width,
+                           picture.begin() + static_cast<ptrdiff_t>(y) * image.Width, CanvasWord);
+        WebWindowPicture(Id(this), picture.data(), image.Width, image.Height);
+    }
 
 private:
     static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
@@ -345,9 +376,8 @@ private:
             std::memcpy(was + i, &w, sizeof w);
         }
         for (; i < n; ++i) {
-            const uint32_t p = from[i];
-            to[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-            was[i] = p | 0xFF000000u;
+            to[i] = CanvasWord(from[i]);
+            was[i] = from[i] | 0xFF000000u;
         }
         return true;
     }
@@ -476,7 +506,7 @@ public:
     }
     void ShowError(const std::string& title, const std::string& text) override
     {
-        WebError(title.c_str(), text.c_str());
+        WebError(title.c_str(), text.c_str(), static_cast<int>(text.size()));
     }
     char DecimalSeparator() const override { return static_cast<char>(WebDecimalSeparator()); }
     std::string ProgramName() const override { return "optica"; }
@@ -543,6 +573,12 @@ EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
         reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
     if (area)
         Platform::TApplication::Instance().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_shortcut(int window, int shortcut)
+{
+    if (!Platform::Web::Ended())
+        reinterpret_cast<Platform::Web::TWindowPeer*>(window)->Form().HandleShortcut(shortcut);
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)
