@@ -45,8 +45,7 @@ var OpticaWeb = (function () {
 
   // The window in front carries data-front: the one printed.
   function markFront() {
-    const shown = [...windows.values()].filter((v) => !v.el.hidden);
-    const front = shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
+    const front = topWindow();
     for (const v of windows.values()) v.el.toggleAttribute('data-front', v === front);
   }
 
@@ -816,13 +815,14 @@ var OpticaWeb = (function () {
     window.addEventListener('beforeprint', markFront);
   }
 
-  // Ctrl (Cmd on Apple's systems) with a letter: the front window's key,
-  // unless the focus is on text selected (the browser copies that).
+  // Ctrl (Cmd on Apple's systems) with a letter: the key of the window in
+  // front (shown or pressed last, whatever kept the focus), unless the focus
+  // is on text selected (the browser copies that).
   const apple = /Mac|iPhone|iPad|iPod/.test(navigator.platform || '');
   function windowKey(e) {
     if (!(e.ctrlKey || (apple && e.metaKey)) || e.altKey || e.shiftKey) return false;
     const letter = /^[a-z]$/i.test(e.key) ? e.key.toUpperCase() : e.code.indexOf('Key') === 0 ? e.code.slice(3) : '';
-    const w = frontWindow();
+    const w = topWindow();
     const key = w && w.keys.find((k) => k.modifiers === ss.Ctrl && k.letter === letter);
     if (!key) return false;
     const el = document.activeElement;
@@ -911,11 +911,16 @@ var OpticaWeb = (function () {
     }
   }
 
+  // The window shown last or pressed last: the desktop's active window.
+  function topWindow() {
+    const shown = [...windows.values()].filter((v) => !v.el.hidden);
+    return shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
+  }
+
   function frontWindow() {
     const focused = [...windows.values()].find((v) => !v.el.hidden && v.el.contains(document.activeElement));
     if (focused) return focused;
-    const shown = [...windows.values()].filter((v) => !v.el.hidden);
-    return shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
+    return topWindow();
   }
 
   // Tab goes round the controls of one window, as on the desktop.

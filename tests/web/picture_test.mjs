@@ -50,8 +50,21 @@ async function differFromSurface([w, png]) {
   return {size, differ};
 }
 
+// Before each copy: nothing on the clipboard but a text.
+async function clearClipboard(page) {
+  await page.evaluate(() => navigator.clipboard.writeText('nada'));
+}
+
+// The picture is written once encoded, a moment after the key: asked again
+// for up to two seconds (of the test's time: the page's clock may be held).
 async function clipboardPicture(page, w) {
-  return page.evaluate(differFromSurface, [w, null]);
+  let got;
+  for (let i = 0; i < 40; ++i) {
+    got = await page.evaluate(differFromSurface, [w, null]);
+    if (got.differ >= 0 || got.size !== 'no image/png on the clipboard') break;
+    await page.waitForTimeout(50);
+  }
+  return got;
 }
 
 async function downloadedPicture(page, w, download) {
@@ -84,12 +97,13 @@ async function benchAt(page, f) {
   await page.clock.install();
   await page.click(ctl('Ppl', 'sbLente'));
   const box = await benchAt(page, 100);
+  await clearClipboard(page);
   await page.keyboard.press('Control+KeyC');
   let got = await clipboardPicture(page, 'Lens');
   check(got.size === '787x334' && got.differ === 0, `lens: Ctrl+C puts the surface on the clipboard (${got.size}, ${got.differ} pixels different)`);
 
   // The drawing's menu by the right button, over the bench once it is drawn.
-  await page.evaluate(() => navigator.clipboard.writeText('nada'));
+  await clearClipboard(page);
   await page.mouse.click(box.x + 700, box.y + 300, {button: 'right'});
   const menu = page.locator('#optica-menu');
   const items = () => menu.locator('[role="menuitem"]').allTextContents();
@@ -129,6 +143,7 @@ async function benchAt(page, f) {
   // With an edit box focused and nothing selected in it, Ctrl+C is the window's.
   await page.focus(ctl('Elips', 'edEx'));
   await page.keyboard.press('End');
+  await clearClipboard(page);
   await page.keyboard.press('Control+KeyC');
   got = await clipboardPicture(page, 'Elips');
   check(got.size === '658x565' && got.differ === 0, `ellipsometer: Ctrl+C in an edit box with nothing selected copies the surface (${got.size}, ${got.differ} different)`);
@@ -171,7 +186,7 @@ async function benchAt(page, f) {
   // The machine's own address is a secure context: the page is asked for
   // under another name, which the browser resolves to it.
   const port = server.address().port;
-  const {page, close} = await openPage(`http://optica.test:${port}/optica.html`, 'es-ES',
+  const {page, close} = await openPage(`http://optica.test:${port}/optica.html`, 'en-US',
                                        {offline: false, args: ['--host-resolver-rules=MAP optica.test 127.0.0.1',
                                                                '--disable-gpu', '--hide-scrollbars']});
   check(!(await page.evaluate(() => window.isSecureContext)), 'http://optica.test is not a secure context');
@@ -214,13 +229,13 @@ async function benchAt(page, f) {
   const shown = await page.evaluate(() => [...document.querySelectorAll('.optica-window')]
     .filter((w) => getComputedStyle(w).display !== 'none').map((w) => w.dataset.name));
   check(JSON.stringify(shown) === '["Lens"]', 'printed: only the window in front: ' + shown);
-  await page.emulateMedia({media: 'screen'});
+  await page.emulateMedia({media: null});
   await page.click(`${win('Elips')} [data-part="title"]`);
   await page.emulateMedia({media: 'print'});
   const front = await page.evaluate(() => [...document.querySelectorAll('.optica-window')]
     .filter((w) => getComputedStyle(w).display !== 'none').map((w) => w.dataset.name));
   check(JSON.stringify(front) === '["Elips"]', 'printed after a click on the ellipsometer: ' + front);
-  await page.emulateMedia({media: 'screen'});
+  await page.emulateMedia({media: null});
   check(pages(await page.pdf({format: 'A4', preferCSSPageSize: true})) === 1, 'A4: the ellipsometer printed on one page');
   await close();
 }
