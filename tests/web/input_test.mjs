@@ -51,7 +51,7 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
       check(await boxOpen(page), `${state}, ${key}: still open after ${state}`);
       await page.keyboard.press(key);
       await page.evaluate(twoFramesInPage);
-      check(!(await boxOpen(page)), `after ${state}, ${key} closes the error box`);
+      if (!check(!(await boxOpen(page)), `after ${state}, ${key} closes the error box`)) await page.keyboard.press('Escape');
     }
   // Escape as before; and the page answers again.
   await page.click(ctl('Elips', 'btPolar'));
@@ -70,8 +70,11 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
   const {page, context, close} = await openPage(url, 'en-US');
   await context.grantPermissions(['clipboard-read', 'clipboard-write']);
   await page.click(ctl('Ppl', 'sbPolar'));
+  // Ex 2 first: a program that read the pasted text up to the NUL would run with 1.
+  await page.fill(ctl('Elips', 'edEx'), '2');
   await page.click(ctl('Elips', 'btPolar'));
   const s0 = await page.textContent(ctl('Elips', 'etS0e'));
+  check(s0 === '    5.00', 'S0 with Ex 2: ' + s0);
   const paste = async (edit, text) => {
     await page.evaluate((t) => navigator.clipboard.writeText(t), text);
     await page.focus(ctl('Elips', edit));
@@ -149,6 +152,8 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
   for (const [device, [userAgent, mode]] of Object.entries(agents)) {
     const touchy = device !== 'Linux desktop';
     const {page, close} = await openPage(url, 'en-US', {userAgent, hasTouch: touchy});
+    // The page's clock held: the surfaces compared before the animation's first tick.
+    await page.clock.install();
     await page.click(ctl('Ppl', 'sbPolar'));
     const boxes = await page.evaluate(() => [...document.querySelectorAll('[data-name="Elips"] input')].map((el) => {
       const r = el.getBoundingClientRect();
@@ -164,6 +169,7 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
       await page.keyboard.press('Control+KeyA');
       await page.keyboard.type(value);
     }
+    await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
     await page.click(ctl('Elips', 'btRetarda'));
     seen[device] = {rects: boxes.map((b) => b.rect).join(' '),
                     hash: await page.evaluate(surfaceHashInPage, 'Elips'),

@@ -67,8 +67,15 @@ async function clipboardPicture(page, w) {
   return got;
 }
 
-async function downloadedPicture(page, w, download) {
-  const file = await download.path();
+// What act makes the page save; a note of its own when it saves nothing.
+async function download(page, act) {
+  const [saved] = await Promise.all([page.waitForEvent('download', {timeout: 5000}).catch(() => null), act().catch(() => {})]);
+  return saved || {suggestedFilename: () => '(nothing saved)', path: async () => null};
+}
+
+async function downloadedPicture(page, w, saved) {
+  const file = await saved.path();
+  if (!file) return {size: 'no file', differ: -1};
   return page.evaluate(differFromSurface, [w, fs.readFileSync(file).toString('base64')]);
 }
 
@@ -109,7 +116,7 @@ async function benchAt(page, f) {
   const items = () => menu.locator('[role="menuitem"]').allTextContents();
   check(await menu.isVisible() && JSON.stringify(await items()) === '["Copiar imagen","Guardar imagen como optica-lente.png"]',
         'lens: the drawing\'s menu offers copying and saving: ' + JSON.stringify(await items()));
-  const [saved] = await Promise.all([page.waitForEvent('download'), menu.getByText('Guardar imagen como').click()]);
+  const saved = await download(page, () => menu.getByText('Guardar imagen como').click());
   check(saved.suggestedFilename() === 'optica-lente.png', 'lens: saved as ' + saved.suggestedFilename());
   got = await downloadedPicture(page, 'Lens', saved);
   check(got.size === '787x334' && got.differ === 0, `lens: the file saved is the surface (${got.size}, ${got.differ} different)`);
@@ -200,7 +207,7 @@ async function benchAt(page, f) {
         'the refusal said in one line: ' + (await note.isVisible() ? await note.textContent() : '(no note)'));
   const link = note.locator('a');
   check(await link.textContent() === 'Guardar optica-lente.png', 'the note offers the file: ' + await link.textContent());
-  const [saved] = await Promise.all([page.waitForEvent('download'), link.click()]);
+  const saved = await download(page, () => link.click({timeout: 5000}));
   check(saved.suggestedFilename() === 'optica-lente.png', 'the note saves optica-lente.png: ' + saved.suggestedFilename());
   const got = await downloadedPicture(page, 'Lens', saved);
   check(got.size === '787x334' && got.differ === 0, `the file the note saves is the surface (${got.size}, ${got.differ} different)`);
