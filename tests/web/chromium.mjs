@@ -5,6 +5,7 @@
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import { check } from './manifest.mjs';
@@ -46,4 +47,16 @@ export async function openPage(url, locale, options = {}, scale = 1) {
     await context.close();
     fs.rmSync(profile, {recursive: true, force: true});
   }};
+}
+
+// The page as a plain static file over http on 127.0.0.1 (any path): the
+// server, its port at server.address().port.
+export async function servePage(file) {
+  const body = fs.readFileSync(file);
+  const server = http.createServer((req, res) => {
+    res.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
+    res.end(body);
+  });
+  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  return server;
 }

@@ -11,7 +11,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { chromiumPath, openPage } from './chromium.mjs';
+import { chromiumPath, openPage, servePage } from './chromium.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
          twoFramesInPage } from './manifest.mjs';
 
@@ -455,13 +455,7 @@ async function lensDrag(page, f, touch) {
 
 // --- Served as a plain static file (over http on 127.0.0.1) it starts the same.
 {
-  const http = await import('node:http');
-  const body = fs.readFileSync(page_);
-  const server = http.createServer((req, res) => {
-    res.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
-    res.end(body);
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const server = await servePage(page_);
   const browser = await chromium.launch({executablePath: chromiumPath(), headless: true,
     args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
            '--disable-component-update', '--disable-sync']});

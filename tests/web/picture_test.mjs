@@ -12,7 +12,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { openPage } from './chromium.mjs';
+import { openPage, servePage } from './chromium.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, surfaceHashInPage, lensReadoutsInPage,
          twoFramesInPage } from './manifest.mjs';
 
@@ -183,13 +183,7 @@ async function benchAt(page, f) {
 // --- The clipboard refused (a page served over plain http, not a secure
 // context): one line says so, its link saves the picture.
 {
-  const http = await import('node:http');
-  const body = fs.readFileSync(page_);
-  const server = http.createServer((req, res) => {
-    res.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
-    res.end(body);
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const server = await servePage(page_);
   // The machine's own address is a secure context: the page is asked for
   // under another name, which the browser resolves to it.
   const port = server.address().port;
