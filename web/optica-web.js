@@ -687,7 +687,6 @@ var OpticaWeb = (function () {
     document.documentElement.dataset.ended = String(code);
   }
 
-
   // --- The drawing as a picture: Ctrl+C (the window's own key, which the
   // program registers), the drawing's menu, and the note when the browser
   // refuses the clipboard.
@@ -722,7 +721,7 @@ var OpticaWeb = (function () {
     c.width = width;
     c.height = height;
     c.getContext('2d').putImageData(
-      new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height).slice(), width, height), 0, 0);
+      new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height), width, height), 0, 0);
     const png = new Promise((done, fail) => c.toBlob((b) => (b ? done(b) : fail(new Error('png'))), 'image/png'));
     if (w.pictureAsked === 'save') {
       png.then((b) => save(b, pictureFile(w)));
