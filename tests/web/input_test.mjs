@@ -103,7 +103,7 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
   const {page, close} = await openPage(url, 'en-US', {hasTouch: true});
   await page.click(ctl('Ppl', 'sbLente'));
   const box = await page.locator(`${win('Lens')} [data-part="surface"]`).boundingBox();
-  const at = (x, y) => ({x: box.x + x + 0.5, y: box.y + y + 0.5});
+  const at = (x, y) => ({x: box.x + x + 0.25, y: box.y + y + 0.25});
   const tip = (tx, ty) => at(lensX - tx, axisY - ty);
   const cdp = await page.context().newCDPSession(page);
   const touch = async (type, points) => {

@@ -69,7 +69,7 @@ async function clipboardPicture(page, w) {
 
 // What act makes the page save; a note of its own when it saves nothing.
 async function download(page, act) {
-  const [saved] = await Promise.all([page.waitForEvent('download', {timeout: 5000}).catch(() => null), act().catch(() => {})]);
+  const [saved] = await Promise.all([page.waitForEvent('download', {timeout: 15000}).catch(() => null), act().catch(() => {})]);
   return saved || {suggestedFilename: () => '(nothing saved)', path: async () => null};
 }
 
@@ -79,14 +79,15 @@ async function downloadedPicture(page, w, saved) {
   return page.evaluate(differFromSurface, [w, fs.readFileSync(file).toString('base64')]);
 }
 
-// The bench: a focal press f right of the lens and a drag to the manifest's tip (2f, 45).
+// The bench: a focal press f right of the lens and a drag to the manifest's tip (2f, 45),
+// a quarter of a pixel in (the page rounds the pointer to the nearest pixel).
 async function benchAt(page, f) {
   await page.click(ctl('Lens', 'btReset'));
   const box = await page.locator(`${win('Lens')} [data-part="surface"]`).boundingBox();
-  await page.mouse.move(box.x + lensX + f + 0.5, box.y + pressY + 0.5);
+  await page.mouse.move(box.x + lensX + f + 0.25, box.y + pressY + 0.25);
   await page.mouse.down();
   for (const [x, y] of [[lensX - f, axisY - 20], [lensX - 2 * f, axisY - 45]]) {
-    await page.mouse.move(box.x + x + 0.5, box.y + y + 0.5);
+    await page.mouse.move(box.x + x + 0.25, box.y + y + 0.25);
     await page.evaluate(twoFramesInPage);
   }
   await page.mouse.up();
