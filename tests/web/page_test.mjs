@@ -7,11 +7,11 @@
 // the lens bench's readouts and its surface outside the graphic labels'
 // cells, for the same presses and drags, must be the same here.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { chromiumArgs, chromiumPath, openPage, servePage } from './chromium.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
          twoFramesInPage, elipsRows, elipsReadoutsInPage } from './manifest.mjs';
 
@@ -24,42 +24,8 @@ const url = pathToFileURL(path.resolve(page_)).href;
 
 const manifest = readManifest(manifestFile);
 
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'}).trim();
-    } catch (e) {}
-  }
-  throw new Error('no chromium on PATH');
-}
-
-// No GPU, and nothing the browser would fetch or sync by itself.
-const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-                      '--disable-component-update', '--disable-sync'];
-
-async function open(locale, options = {}, scale = 1) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(),
-    headless: true,
-    locale,
-    viewport: {width: 1600, height: 1000},
-    deviceScaleFactor: scale,
-    offline: true,
-    args: [...chromiumArgs, '--force-device-scale-factor=' + scale, '--hide-scrollbars', '--lang=' + locale],
-    ...options,
-  });
-  const page = context.pages()[0] || await context.newPage();
-  const requests = [];
-  page.on('request', (r) => { if (!r.url().startsWith('file:') && !r.url().startsWith('data:')) requests.push(r.url()); });
-  page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
-  await page.goto(url);
-  // The experiment windows are made once the launcher's first frame is there.
-  await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
-  return {context, page, requests, close: async () => {
-    await context.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }};
+function open(locale, options = {}, scale = 1) {
+  return openPage(url, locale, options, scale);
 }
 
 // The page's accessibility tree as Chromium gives it to screen readers.
@@ -485,13 +451,7 @@ async function lensDrag(page, f, touch) {
 
 // --- Served as a plain static file (over http on 127.0.0.1) it starts the same.
 {
-  const http = await import('node:http');
-  const body = fs.readFileSync(page_);
-  const server = http.createServer((req, res) => {
-    res.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
-    res.end(body);
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const server = await servePage(page_);
   const browser = await chromium.launch({executablePath: chromiumPath(), headless: true,
     args: chromiumArgs});
   const page = await browser.newPage();
