@@ -816,7 +816,7 @@ var OpticaWeb = (function () {
     items[0].addEventListener('click', () => { const w = menu.window; closeMenu(); if (w && !ended) askPicture(w, 'copy'); });
     items[1].addEventListener('click', () => { const w = menu.window; closeMenu(); if (w && !ended) askPicture(w, 'save'); });
     menu.addEventListener('keydown', (e) => {
-      if (e.key === 'Escape' || e.key === 'Tab') {
+      if (e.key === 'Escape' || rules.isTab(e)) {
         e.preventDefault();
         closeMenu();
       } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
