@@ -28,8 +28,10 @@ stage_done setup
 
 # The reference for the windowing layer's redesign: every readout, description
 # and pixel of the program as it was, compared in the normal tree (identity_base).
-base_manifest=$("$top/scripts/base-tree.sh" "$top/build-base")
-stage_done "reference build-base"
+# Kept as data (tests/reference/); built from its commit only where this machine's
+# compiler or glyph libraries are not those it was made with.
+base_manifest=$("$top/scripts/references.sh" path desktop "$top/build-base")
+stage_done "reference desktop"
 "$top/scripts/build.sh" "$top/build" -DOPTICA_WERROR=ON -DOPTICA_IDENTITY_BASE="$base_manifest"
 (cd "$top/build" && ctest --output-on-failure -j2)
 stage_done "tree build"
@@ -45,9 +47,10 @@ stage_done "tree build-arm64"
 stage_done "tree build-wasm"
 
 # The browser page (one HTML file), its Chromium test compared with the normal
-# build, and the page as it first landed for every pixel of its own.
-base_page=$("$top/scripts/base-page.sh" "$top/build-base-page")
-stage_done "reference build-base-page"
+# build, and with the page as it first landed for every pixel of its own: that
+# page's states as recorded, or recorded anew where Chromium is another version.
+base_page=$("$top/scripts/references.sh" path page "$top/build-base-page")
+stage_done "reference page"
 "$top/scripts/web.sh" "$top/build-web" -DOPTICA_HOST_TREE="$top/build" -DOPTICA_PAGE_REFERENCE="$base_page" \
   -DOPTICA_WERROR=ON
 (cd "$top/build-web" && ctest --output-on-failure -j2)
