@@ -69,11 +69,14 @@ if [ "${1:-}" = path ]; then
   [ $# -eq 3 ] || { echo "usage: scripts/references.sh path desktop|page DIR" >&2; exit 2; }
   kind=$2 dir=$3
   file=$(file_of "$kind")
-  if grep -qxF "$(made_with "$kind")" "$data/made-with.txt"; then
+  here=$(made_with "$kind")
+  if grep -qxF "$here" "$data/made-with.txt"; then
     echo "$data/$file"
   else
-    echo "optica: tests/reference/$file was made with other packages than this machine's" \
-      "($(grep "^$kind " "$data/made-with.txt" | cut -d' ' -f3-)); making it anew in $dir" >&2
+    recorded=$(grep "^$kind " "$data/made-with.txt" || true)
+    echo "optica: tests/reference/$file was made with" \
+      "$(comm -23 <(tr ' ' '\n' <<<"$recorded" | sort) <(tr ' ' '\n' <<<"$here" | sort) | paste -sd' '), this machine has" \
+      "$(comm -13 <(tr ' ' '\n' <<<"$recorded" | sort) <(tr ' ' '\n' <<<"$here" | sort) | paste -sd' '): making it anew in $dir" >&2
     mkdir -p "$dir"
     make_one "$kind" "$dir" "$dir/$file"
     echo "$dir/$file"
