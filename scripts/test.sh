@@ -6,8 +6,9 @@
 # compared with the normal build's); then the WebAssembly build of the numeric
 # libraries (Emscripten, its tests run under node, compared with the normal
 # build's); then the browser page in headless Chromium, against the normal
-# build; then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the unit and widget tests with the extended
+# build; then the suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the end-to-end tests where the sanitizer can find something the others do not
+# reach: tests/e2e/CMakeLists.txt), then the unit and widget tests with the extended
 # arithmetic and the fault flags done in software, as on WebAssembly, checked
 # bit for bit against the x87 and, on screen, against the normal build.
 set -euo pipefail
