@@ -30,8 +30,14 @@ stage() {
   stage_name=$1 stage_began=$now built_at=''
 }
 built() { built_at=$(date +%s); }
-trap 'status=$?; if [ $status -ne 0 ] && [ -n "$stage_name" ]; then
-  echo "optica: stage $stage_name FAILED after $(($(date +%s) - stage_began)) s ($(since_start "$(date +%s)"))"; fi' EXIT
+stage_failed() {
+  local status=$? now
+  now=$(date +%s)
+  if [ $status -ne 0 ] && [ -n "$stage_name" ]; then
+    echo "optica: stage $stage_name FAILED after $((now - stage_began)) s ($(since_start "$now"))"
+  fi
+}
+trap stage_failed EXIT
 stage setup
 "$top/scripts/setup.sh" test
 
