@@ -76,7 +76,8 @@ public:
     virtual std::unique_ptr<IControlPeer> CreateKeyCursor() = 0;
     // Tab goes from a to b.
     virtual void SetTabOrder(IControlPeer& a, IControlPeer& b) = 0;
-    virtual void SetToolTip(const std::string& text) = 0;
+    // No tooltip: one would cover the drawing. What a window has to say goes
+    // to screen readers.
     virtual void SetAccessibleDescription(const std::string& text) = 0;
     // A screen reader says text now, whatever has the focus.
     virtual void Announce(const std::string& text) = 0;

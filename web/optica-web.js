@@ -139,7 +139,6 @@ var OpticaWeb = (function () {
     const w = windows.get(id);
     if (what === 'name') w.el.dataset.name = value;
     else if (what === 'title') w.title.textContent = value;
-    else if (what === 'tooltip') w.client.title = value;
     else if (what === 'description') w.el.setAttribute('aria-description', value);
   }
 

@@ -251,7 +251,6 @@ public:
         return std::make_unique<TControlPeer>(Id(this), 0, -2, "", "", TFontSpec{}, "", nullptr);
     }
     void SetTabOrder(IControlPeer& a, IControlPeer& b) override { WebTabOrder(Id(&a), Id(&b)); }
-    void SetToolTip(const std::string& text) override { WebWindowSet(Id(this), "tooltip", text.c_str()); }
     void SetAccessibleDescription(const std::string& text) override
     {
         WebWindowSet(Id(this), "description", text.c_str());
