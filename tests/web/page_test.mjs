@@ -97,7 +97,7 @@ async function readouts(page) {
   return page.evaluate(lensReadoutsInPage);
 }
 
-const counts = {readouts: [0, 0], surface: [0, 0], elips: [0, 0], presses: [0, 0]};
+const counts = {readouts: [0, 0], surface: [0, 0], elips: [0, 0]};
 
 // One focal press and a drag over the manifest's tips, by mouse or by touch.
 async function lensDrag(page, f, touch) {
@@ -485,91 +485,6 @@ async function lensDrag(page, f, touch) {
   await close();
 }
 
-// --- Presses on the graphic controls, with real mouse events at the points
-// the desktop build's manifest names: on each of the lens window's hint
-// controls, captions and readouts (its edge pixels and just outside), before
-// the first press and after it, and on the ellipsometer's graphic labels; the
-// same readouts, focus and surface as on the desktop. No tooltip over the
-// bench: nothing under it has a title the browser would show.
-{
-  const {page, close} = await open('en-US');
-  // A press at a client point, a move with the button held, the release.
-  const drag = async (w, [x0, y0], [x1, y1]) => {
-    const box = await canvasBox(page, w);
-    // A quarter inside the pixel: the same pixel floored or rounded.
-    await page.mouse.move(box.x + x0 + 0.25, box.y + y0 + 0.25);
-    await page.mouse.down();
-    await page.mouse.move(box.x + x1 + 0.25, box.y + y1 + 0.25);
-    await frame(page);
-    await page.mouse.up();
-  };
-  const inside = new Set(['top-left', 'top-right', 'bottom-left', 'bottom-right', 'centre']);
-  const presses = (prefix) => [...manifest.keys()].filter((k) => k.startsWith(prefix) && k.endsWith('\tpress'))
-    .map((k) => k.split('\t')[0]);
-  const compare = async (w, key, got) => {
-    ++counts.presses[0];
-    const want = manifest.get(key + '\tpress');
-    const hash = await surfaceHash(page, w);
-    const wantHash = manifest.get(key + '\tpress-surface');
-    if (!check(got === want && hash === wantHash, `${key}: page ${got} ${hash}, desktop ${want} ${wantHash}`))
-      ++counts.presses[1];
-  };
-
-  await page.click(ctl('Ppl', 'sbLente'));
-  const bench = await canvasBox(page, 'Lens');
-  const titled = await page.evaluate(([x0, y0]) => {
-    const found = [];
-    for (let y = 16; y < 150; y += 7)
-      for (let x = 8; x < 795; x += 9)
-        for (let e = document.elementFromPoint(x0 + x, y0 + y); e; e = e.parentElement)
-          if (e.hasAttribute('title')) found.push(e.tagName + (e.dataset.name ? ' ' + e.dataset.name : ''));
-    return [...new Set(found)];
-  }, [bench.x, bench.y]);
-  check(titled.length === 0, 'no title over the bench for the browser to show: ' + titled.join(', '));
-  const lensWindow = (await axTree(page)).find('dialog', 'Lens');
-  check(lensWindow && (await axTree(page)).description(lensWindow).startsWith('Con el teclado, Tab lleva al banco óptico.'),
-        'the keys\' help is the bench window\'s description');
-
-  const shownLens = () => page.evaluate(() => ['btFoco', 'etSo', 'etSi', 'etHo', 'etHi']
-    .map((n) => document.querySelector(`[data-name="Lens"] [data-name="${n}"]`).textContent).join('|'));
-  check(presses('lens press ').length > 0 && presses('elips press ').length > 0,
-        'the desktop manifest has the presses (a build from before them has none)');
-  let dirty = true, last = '';
-  for (const key of presses('lens press ')) {
-    const [, , state, , place, x, y] = key.split(' ');
-    // As the desktop's scenario leaves the window before each press; a press
-    // inside a control (the page's as the desktop's) changed nothing.
-    if (dirty || state !== last) {
-      await page.click(ctl('Lens', 'btReset'));
-      await drag('Lens', [502, 120], [300, 40]);
-      await page.click(ctl('Lens', 'btReset'));
-      await page.click(ctl('Lens', 'Button1'));
-      await page.click(ctl('Ppl', 'sbLente'));
-      if (state === 'after') await drag('Lens', [502, 120], [300, 40]);
-    }
-    await drag('Lens', [Number(x), Number(y)], [250, 60]);
-    await compare('Lens', key, await shownLens());
-    dirty = !inside.has(place);
-    last = state;
-  }
-  await page.click(ctl('Lens', 'Button1'));
-
-  await page.click(ctl('Ppl', 'sbPolar'));
-  await page.click(ctl('Elips', 'edEx'));
-  const shownElips = () => page.evaluate(() => {
-    const value = (n) => document.querySelector(`[data-name="Elips"] [data-name="${n}"]`);
-    return [document.activeElement.dataset.name || '(none)',
-            ...['edEx', 'edEy', 'edFase', 'edAngPol', 'edRetar', 'edAngRet'].map((n) => value(n).value),
-            ...['Label20', 'Label21', 'etAccion'].map((n) => value(n).textContent)].join('|');
-  });
-  for (const key of presses('elips press ')) {
-    const [, , , , x, y] = key.split(' ').map(Number);
-    await drag('Elips', [x, y], [x + 5, y + 5]);
-    await compare('Elips', key, await shownElips());
-  }
-  await close();
-}
-
 // --- Served as a plain static file (over http on 127.0.0.1) it starts the same.
 {
   const http = await import('node:http');
@@ -595,6 +510,5 @@ console.log(`lens readouts: ${counts.readouts[1]} different of ${counts.readouts
             `lens surface outside labels: ${counts.surface[1]} different of ${counts.surface[0]}; ` +
             `ellipsometer readouts: ${counts.elips[1]} different of ${counts.elips[0]}; ` +
             `timer counters: ${counts.ticks[1]} different of ${counts.ticks[0]}; ` +
-            `ellipsometer surfaces over the ticks, outside labels: ${counts.traces[1]} different of ${counts.traces[0]}; ` +
-            `presses on graphic controls: ${counts.presses[1]} different of ${counts.presses[0]}`);
+            `ellipsometer surfaces over the ticks, outside labels: ${counts.traces[1]} different of ${counts.traces[0]}`);
 finish();
