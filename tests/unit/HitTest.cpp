@@ -54,7 +54,7 @@ protected:
 
     void SetUp() override
     {
-        w = std::make_unique<TLens>();
+        w = std::make_unique<TLens>(app->Context());
         w->RunCreate();
         w->Show();
     }
@@ -188,7 +188,7 @@ TEST_F(LensHits, TheKeyboardsPressesAreTheFormsWhereverTheyLie)
 // hold their own labels.
 TEST_F(HitTest, TheEllipsometersGraphicLabelsTakeTheMouse)
 {
-    auto w = std::make_unique<TElips>();
+    auto w = std::make_unique<TElips>(app->Context());
     w->RunCreate();
     w->Show();
     for (const bool run : {false, true}) {
