@@ -162,7 +162,6 @@ var OpticaWeb = (function () {
 
   function windowName(id, name) { windows.get(id).el.dataset.name = name; }
   function windowTitle(id, title) { windows.get(id).title.textContent = title; }
-  function windowToolTip(id, tip) { windows.get(id).client.title = tip; }
   function windowDescription(id, description) { windows.get(id).el.setAttribute('aria-description', description); }
 
   function windowFont(id, family, size, bold, colour) {
@@ -974,7 +973,7 @@ var OpticaWeb = (function () {
     }
   }
 
-  return {text, windowCreate, windowName, windowTitle, windowToolTip, windowDescription, windowFont, windowSize,
+  return {text, windowCreate, windowName, windowTitle, windowDescription, windowFont, windowSize,
           windowShow, windowHide, windowDestroy, windowPresent: present, windowShortcut, windowPicture, controlCreate,
           areaCreate, keyCursorCreate, controlRect, controlText, controlName, controlDescription, controlCovered,
           controlToolTip, controlFocusable, keyCursorShow, keyCursorHide, editText, controlFocused,

@@ -31,7 +31,6 @@
 EM_JS(void, WebWindowCreate, (int id), { OpticaWeb.windowCreate(id); });
 EM_JS(void, WebWindowName, (int id, const char* s, int n), { OpticaWeb.windowName(id, OpticaWeb.text(s, n)); });
 EM_JS(void, WebWindowTitle, (int id, const char* s, int n), { OpticaWeb.windowTitle(id, OpticaWeb.text(s, n)); });
-EM_JS(void, WebWindowToolTip, (int id, const char* s, int n), { OpticaWeb.windowToolTip(id, OpticaWeb.text(s, n)); });
 EM_JS(void, WebWindowDescription, (int id, const char* s, int n),
       { OpticaWeb.windowDescription(id, OpticaWeb.text(s, n)); });
 EM_JS(void, WebWindowFont, (int id, const char* family, int size, int bold, int colour),
@@ -333,10 +332,6 @@ public:
         return chain_.Next(from, backward, [](const TControlPeer& c) { return c.TakesTab(); });
     }
     void ControlGone(const TControlPeer* peer) { chain_.Remove(peer); }
-    void SetToolTip(const std::string& text) override
-    {
-        WebWindowToolTip(Id(this), text.data(), Length(text));
-    }
     void SetAccessibleDescription(const std::string& text) override
     {
         WebWindowDescription(Id(this), text.data(), Length(text));

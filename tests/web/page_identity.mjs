@@ -109,7 +109,8 @@ async function run(file) {
                                       {type, touchPoints: type === 'touchEnd' ? [] : [{x: p.x, y: p.y, id: 1}]});
   for (const [f, byTouch] of [[-300, false], [37, false], [0, false], [100, true], [-151, false]]) {
     await page.click(ctl('Lens', 'btReset'));
-    const press = at(402 + f, 120);
+    // On the lens plane below the bench: over it the hint's line takes the press.
+    const press = at(402 + f, f === 0 ? 165 : 120);
     if (byTouch) await touch('touchStart', press);
     else {
       await page.mouse.move(press.x, press.y);
