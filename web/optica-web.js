@@ -106,6 +106,7 @@ var OpticaWeb = (function () {
       bar.addEventListener('pointercancel', up);
     });
     el.addEventListener('pointerdown', () => toFront(w), true);
+    el.addEventListener('focusin', (e) => { w.lastFocus = e.target; follow(e.target); });
     // The mouse on the surface, captured while a button is held: moves keep
     // coming outside the window, with negative coordinates too.
     const at = (e) => {
@@ -139,8 +140,22 @@ var OpticaWeb = (function () {
     const w = windows.get(id);
     if (what === 'name') w.el.dataset.name = value;
     else if (what === 'title') w.title.textContent = value;
-    else if (what === 'tooltip') w.client.title = value;
-    else if (what === 'description') w.el.setAttribute('aria-description', value);
+    else if (what === 'tooltip') {
+      w.client.title = value;
+      w.tooltip = value;
+      windowDescribe(w);
+    } else if (what === 'description') {
+      w.description = value;
+      windowDescribe(w);
+    }
+  }
+
+  // A window is described by its description, else by its tooltip (the
+  // lens window's keys), which a screen reader reads as the window is activated.
+  function windowDescribe(w) {
+    const text = w.description || w.tooltip;
+    if (text) w.el.setAttribute('aria-description', text);
+    else w.el.removeAttribute('aria-description');
   }
 
   function windowFont(id, family, size, bold, colour) {
@@ -166,6 +181,7 @@ var OpticaWeb = (function () {
   function windowShow(id, on) {
     const w = windows.get(id);
     if (!on) {
+      deactivate(w);
       w.el.hidden = true;
       return;
     }
@@ -178,6 +194,32 @@ var OpticaWeb = (function () {
       w.el.style.top = Math.max(0, Math.floor((window.innerHeight - r.height) / 2)) + 'px';
     }
     toFront(w);
+    activate(w);
+  }
+
+  // The controls of a window that Tab goes round, in the document's order.
+  function tabChain(w) {
+    return [...w.client.querySelectorAll('input, button, .optica-area')]
+      .filter((el) => el.tabIndex >= 0 && !el.disabled);
+  }
+
+  // A window shown or brought to the front takes the focus, as an activated
+  // desktop window: the control that had it last, else its first in the tab
+  // order. Once the program's call has returned, so that the focus's own
+  // handlers do not run inside it.
+  function activate(w) {
+    queueMicrotask(() => {
+      if (ended || w.el.hidden || errorShown() || w.el.contains(document.activeElement)) return;
+      const last = w.lastFocus;
+      const chain = tabChain(w);
+      const target = last && last.isConnected && chain.includes(last) ? last : chain[0];
+      if (target) target.focus();
+    });
+  }
+
+  // A window hidden keeps no focus.
+  function deactivate(w) {
+    if (w.el.contains(document.activeElement)) document.activeElement.blur();
   }
 
   function windowDestroy(id) {
@@ -262,7 +304,10 @@ var OpticaWeb = (function () {
       // mouse goes through to the surface.
       el = document.createElement('div');
       el.className = 'optica-area';
-      el.setAttribute('role', 'img');
+      // A region that takes its own keys: screen readers in browse mode pass
+      // the arrows, Enter and Space to it. Said as the desktop says a drawing.
+      el.setAttribute('role', 'application');
+      el.setAttribute('aria-roledescription', 'lienzo');
       el.tabIndex = -1;
       el.addEventListener('keydown', (e) => {
         if (ended || e.altKey) return;
@@ -273,8 +318,15 @@ var OpticaWeb = (function () {
           e.stopPropagation();
         }
       });
-      el.addEventListener('focus', () => { if (!ended) Module._optica_web_focus(id, 1); });
-      el.addEventListener('blur', () => { if (!ended) Module._optica_web_focus(id, 0); });
+      el.addEventListener('focus', () => {
+        if (ended) return;
+        Module._optica_web_focus(id, 1);
+        holdDescription(c);
+      });
+      el.addEventListener('blur', () => {
+        if (!ended) Module._optica_web_focus(id, 0);
+        releaseDescription(c);
+      });
       break;
     case Kind.KeyCursor:
       el = document.createElement('div');
@@ -348,9 +400,12 @@ var OpticaWeb = (function () {
         else c.el.textContent = value;
       }
       if (c.glyphs) sharpLabel(c);
+      follow(c.el);
     } else if (what === 'name') {
       if (value) c.el.setAttribute('aria-label', value);
       else c.el.removeAttribute('aria-label');
+      // A named shape is a picture (a hint on the bench), as on the desktop.
+      if (c.kind === Kind.Shape) value ? c.el.setAttribute('role', 'img') : c.el.removeAttribute('role');
     } else if (what === 'description') {
       if (value) c.el.setAttribute('aria-description', value);
       else c.el.removeAttribute('aria-description');
@@ -369,9 +424,28 @@ var OpticaWeb = (function () {
         c.el.style.left = (x - 7) + 'px';
         c.el.style.top = (y - 7) + 'px';
         c.el.hidden = false;
+        follow(c.el);
       }
     }
   }
+
+  // A screen reader speaks the whole description of the focused element each
+  // time it changes, which a drag by keys does at every key: while a drawing
+  // has the focus, screen readers keep the description it had as it took the
+  // focus (an element it points to), and the changes are announced once the
+  // keys rest. The attribute itself stays up to date.
+  function holdDescription(c) {
+    if (!c.held) {
+      c.held = document.createElement('div');
+      c.held.hidden = true;
+      c.held.id = 'optica-held-' + c.id;
+      c.el.after(c.held);
+    }
+    c.held.textContent = c.el.getAttribute('aria-description') || '';
+    c.el.setAttribute('aria-describedby', c.held.id);
+  }
+
+  function releaseDescription(c) { c.el.removeAttribute('aria-describedby'); }
 
   function controlText(id) {
     const c = controls.get(id);
@@ -398,6 +472,7 @@ var OpticaWeb = (function () {
     c.el.remove();
     if (c.inner) c.inner.remove();
     if (c.sharp) c.sharp.remove();
+    if (c.held) c.held.remove();
     controls.delete(id);
   }
 
@@ -648,6 +723,8 @@ var OpticaWeb = (function () {
     for (const w of windows.values()) w.el.hidden = true;
     const note = document.getElementById('optica-ended');
     note.hidden = false;
+    // The focus on the note: a screen reader says the program has ended.
+    note.focus();
     document.documentElement.dataset.ended = String(code);
   }
 
@@ -660,6 +737,8 @@ var OpticaWeb = (function () {
     box.querySelector('[data-part="message"]').textContent = text;
     box.setAttribute('aria-label', title);
     box.dataset.title = title;
+    // What was announced before is not said again as the page comes back from under the box.
+    silence();
     box.showModal();
     box.querySelector('input').focus();
   }
@@ -688,24 +767,62 @@ var OpticaWeb = (function () {
     document.head.append(link);
   }
 
+  // Every announcement of the program goes through the one polite live
+  // region; a new one replaces one not yet made.
+  let pending = 0;
   function announce(id, text) {
     const live = document.getElementById('optica-live');
-    live.textContent = '';
-    setTimeout(() => { live.textContent = text; }, 50);
+    silence();
+    pending = setTimeout(() => {
+      pending = 0;
+      live.textContent = text;
+    }, 50);
+  }
+
+  function silence() {
+    clearTimeout(pending);
+    pending = 0;
+    document.getElementById('optica-live').textContent = '';
+  }
+
+  // Follow the keyboard: what the keys moved or wrote (the keyboard's
+  // pointer, the control with the focus, a readout), scrolled into view when
+  // it is off the screen, as at a high zoom. Once a frame, the readouts
+  // first and then the pointer or the focus, so those are surely in view.
+  let byKeys = false;
+  const followed = new Set();
+  function follow(el) {
+    if (!byKeys || ended) return;
+    if (!followed.size) requestAnimationFrame(scrollToFollowed);
+    followed.add(el);
+  }
+
+  function scrollToFollowed() {
+    const all = [...followed];
+    followed.clear();
+    const keys = (el) => el === document.activeElement || el.classList.contains('optica-key-cursor');
+    for (const el of [...all.filter((el) => !keys(el)), ...all.filter(keys)]) intoView(el);
+  }
+
+  function intoView(el) {
+    if (!el.isConnected || el.hidden || el.closest('[hidden]')) return;
+    const r = el.getBoundingClientRect();
+    if (r.left < 0 || r.top < 0 || r.right > window.innerWidth || r.bottom > window.innerHeight)
+      el.scrollIntoView({block: 'nearest', inline: 'nearest'});
   }
 
   // Alt with a letter: the accelerator of the window that has the focus, or
   // of the front window when the focus is on no window.
   function keyDown(e) {
     if (e.key === 'Tab' && !ended && !errorShown() && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
-    if (ended || errorShown() || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
+    if (ended || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
+    // Alt with a letter is the program's, whatever window is in front: never the browser's menu.
+    e.preventDefault();
+    if (errorShown()) return;
     const letter = e.code.slice(3);
     const w = frontWindow();
     const hit = w && w.shortcuts.find((s) => s.letter === letter);
-    if (hit) {
-      e.preventDefault();
-      Module._optica_web_click(hit.id);
-    }
+    if (hit) Module._optica_web_click(hit.id);
   }
 
   function frontWindow() {
@@ -719,8 +836,7 @@ var OpticaWeb = (function () {
   function tabKey(e) {
     const w = frontWindow();
     if (!w) return;
-    const chain = [...w.client.querySelectorAll('input, button, .optica-area')]
-      .filter((el) => el.tabIndex >= 0 && !el.disabled);
+    const chain = tabChain(w);
     if (!chain.length) return;
     e.preventDefault();
     const at = chain.indexOf(document.activeElement);
@@ -731,6 +847,8 @@ var OpticaWeb = (function () {
 
   function setUp() {
     document.addEventListener('keydown', keyDown);
+    document.addEventListener('keydown', () => { byKeys = true; }, true);
+    document.addEventListener('pointerdown', () => { byKeys = false; }, true);
     watchZoom();
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());

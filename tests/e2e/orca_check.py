@@ -179,11 +179,11 @@ def spanish(speech):
             "Cursor del teclado en el eje, a 100 píxeles a la derecha de la lente. Un foco aquí da una lente "
             "convergente.")
     w.step("Return sets the focus", ["Return"], ["Lente convergente, distancia focal 100 píxeles. Sin objeto todavía."])
-    image = re.compile(r"Lente convergente, distancia focal 100 píxeles\. Objeto .*")
+    image = re.compile(r"Objeto .*\. Lente convergente, distancia focal 100 píxeles\.")
     w.burst("the object tip dragged by keys", ["shift+Left"] * 30 + ["shift+Up"] * 4, image,
-            "Lente convergente, distancia focal 100 píxeles. Objeto a 200 píxeles a la izquierda de la lente, "
-            "altura 40 píxeles. Imagen real, con rayos rojos, invertida y del mismo tamaño, a 200,00 píxeles a la "
-            "derecha de la lente, altura menos 40,00 píxeles. Aumento menos 1,00.")
+            "Objeto a 200 píxeles a la izquierda de la lente, altura 40 píxeles. Imagen real, con rayos rojos, "
+            "invertida y del mismo tamaño, a 200,00 píxeles a la derecha de la lente, altura menos 40,00 píxeles. "
+            "Aumento menos 1,00. Lente convergente, distancia focal 100 píxeles.")
     # Orca's flat review, line by line from the top: the hints under the
     # drawing are gone ("Foco (-)", "Foco (+)", the shapes' "Indicación").
     press(["KP_Home"] * 6, 0.6)
@@ -221,6 +221,20 @@ def english(speech):
     press(["alt+f"], 0.1)
 
 
+def explore(speech):
+    """The page walk's keys, with what was said after each, unchecked."""
+    w = Walk(speech, None)
+    for name, keys in [("load", []), ("alt+e", ["alt+e"])] + [("Tab", ["Tab"])] * 9 + [
+            ("space", ["space"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("alt+r", ["alt+r"]),
+            ("alt+l", ["alt+l"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("shift+Right x10", ["shift+Right"] * 10),
+            ("Return", ["Return"]), ("drag", ["shift+Left"] * 30 + ["shift+Up"] * 4), ("alt+r", ["alt+r"]),
+            ("alt+e", ["alt+e"]), ("Tab x4", ["Tab"] * 4), ("abc", ["a", "b", "c"]), ("Tab x3", ["Tab"] * 3),
+            ("space", ["space"]), ("Escape", ["Escape"]), ("alt+f in elips", ["alt+f"]), ("alt+r", ["alt+r"]),
+            ("alt+f", ["alt+f"])]:
+        press(keys, 0.05 if len(keys) > 3 else 0.6)
+        w.show(name, listen(speech, 1, quiet=2.0))
+
+
 def wait_orca(path, starts):
     """Until Orca has started `starts` times on this file (its first words)."""
     end = time.monotonic() + 60
@@ -255,7 +269,7 @@ def main():
         orca_log(path, what[4:])
     else:
         speech = Speech(path)
-        {"spanish": spanish, "english": english}[what](speech)
+        {"spanish": spanish, "english": english, "explore": explore}[what](speech)
         # Nothing more said as the program ends.
         time.sleep(1.0)
         for lang, text in speech.new():

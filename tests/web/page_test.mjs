@@ -291,13 +291,13 @@ async function lensDrag(page, f, touch) {
   const {page, close} = await open('es-ES');
   await page.click(ctl('Ppl', 'sbPolar'));
   // Chromium's accessibility tree through the protocol: Spanish names and
-  // roles, the edit boxes inside their groups, the drawings as images.
+  // roles, the edit boxes inside their groups, the drawings as regions that take their keys.
   const ax = await axTree(page);
   for (const [role, name, description] of [
     ['button', 'Banco de lente delgada', 'Banco de lente delgada (Alt+L)'], ['button', 'Elipsómetro', null],
     ['button', 'Solo Polarizador', null], ['group', 'Campo incidente', null],
     ['textbox', 'Ex', 'amplitud del campo incidente en x'],
-    ['image', 'Panel del campo incidente', 'Campo incidente. El panel está vacío, no hay ningún experimento en curso.'],
+    ['application', 'Panel del campo incidente', 'Campo incidente. El panel está vacío, no hay ningún experimento en curso.'],
     ['dialog', 'Simulación de Elipsómetro ZOLT Ver. 2002', null]]) {
     const node = ax.find(role, name);
     check(node && (description === null || ax.description(node) === description),
@@ -329,14 +329,14 @@ async function lensDrag(page, f, touch) {
   await page.locator('dialog[data-part="error"] input').click();
   await page.keyboard.press('Alt+KeyR');
 
-  // The bench from the keyboard: Tab goes round "Regresa", "Reset Datos" and
-  // the bench; Shift+Right twice moves the keyboard's pointer 20 pixels right
+  // The bench from the keyboard: the window shown takes the focus on its first
+  // control, Tab goes round "Regresa", "Reset Datos" and the bench; Shift+Right twice moves the keyboard's pointer 20 pixels right
   // of the lens, Enter sets the focus there, Left and Up drag the object tip;
   // once the keys stop, one polite announcement of the new image.
   await page.keyboard.press('Alt+KeyL');
   const active = () => page.evaluate(() => document.activeElement.dataset.name || document.activeElement.getAttribute('aria-label'));
-  const chain = [];
-  for (let i = 0; i < 4; ++i) {
+  const chain = [await active()];
+  for (let i = 0; i < 3; ++i) {
     await page.keyboard.press('Tab');
     chain.push(await active());
   }
