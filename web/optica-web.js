@@ -217,9 +217,15 @@ var OpticaWeb = (function () {
     });
   }
 
-  // A window hidden keeps no focus.
+  // A window hidden keeps no focus: the window then in front takes it, as a
+  // window manager gives it.
   function deactivate(w) {
-    if (w.el.contains(document.activeElement)) document.activeElement.blur();
+    if (!w.el.contains(document.activeElement)) return;
+    document.activeElement.blur();
+    queueMicrotask(() => {
+      const next = frontWindow();
+      if (next) activate(next);
+    });
   }
 
   function windowDestroy(id) {
@@ -304,9 +310,11 @@ var OpticaWeb = (function () {
       // mouse goes through to the surface.
       el = document.createElement('div');
       el.className = 'optica-area';
-      // A region that takes its own keys: screen readers in browse mode pass
-      // the arrows, Enter and Space to it. Said as the desktop says a drawing.
-      el.setAttribute('role', 'application');
+      // A widget that takes its own keys: screen readers in browse mode pass
+      // the arrows, Enter and Space to it (Orca 43 in Chromium does so for a
+      // toolbar, not for an application region, which it takes for a
+      // document of its own and leaves unspoken). Said as the desktop says a drawing.
+      el.setAttribute('role', 'toolbar');
       el.setAttribute('aria-roledescription', 'lienzo');
       el.tabIndex = -1;
       el.addEventListener('keydown', (e) => {
@@ -843,6 +851,8 @@ var OpticaWeb = (function () {
     const next = at < 0 ? (e.shiftKey ? chain.length - 1 : 0)
                         : (at + (e.shiftKey ? chain.length - 1 : 1)) % chain.length;
     chain[next].focus();
+    // An edit box's whole value selected, as Tab leaves it on the desktop.
+    if (chain[next].tagName === 'INPUT') chain[next].select();
   }
 
   function setUp() {

@@ -539,14 +539,10 @@ EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
 {
     if (Platform::Web::Ended())
         return;
-    auto* peer = reinterpret_cast<Platform::Web::TControlPeer*>(control);
-    auto* area = dynamic_cast<Platform::TDrawingArea*>(peer->Control());
-    if (!area)
-        return;
-    Platform::TApplication::Instance().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
-    // The description as a screen reader reads it with the focus (the pointer's place in it).
-    if (in && !Platform::Web::Ended())
-        peer->DescriptionChanged();
+    auto* area = dynamic_cast<Platform::TDrawingArea*>(
+        reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
+    if (area)
+        Platform::TApplication::Instance().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)

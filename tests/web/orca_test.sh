@@ -35,9 +35,13 @@ track $orca
 /usr/bin/python3 "$e2e/orca_check.py" wait-orca "$speech" 1 || fail "Orca did not start"
 # The browser as a student starts it, in Spanish, with its accessibility on
 # (Chromium turns it on by itself only for a screen reader it has seen before).
-chromium --user-data-dir="$x_work/chromium" --no-first-run --no-default-browser-check --password-store=basic \
+# A Spanish browser: its languages (the page's decimal comma) in a profile made beforehand.
+mkdir -p "$x_work/chromium/Default"
+echo '{"intl": {"accept_languages": "es-ES,es", "selected_languages": "es-ES,es"}, "translate": {"enabled": false}}' \
+  >"$x_work/chromium/Default/Preferences"
+LANGUAGE=es_ES:es chromium --user-data-dir="$x_work/chromium" --no-first-run --no-default-browser-check --password-store=basic \
   --disable-gpu --disable-background-networking --disable-component-update --disable-sync --disable-quic \
-  --no-sandbox --force-renderer-accessibility --lang=es-ES --window-position=0,0 --window-size=1260,1000 \
+  --no-sandbox --disable-features=Translate --force-renderer-accessibility --lang=es-ES --window-position=0,0 --window-size=1260,1000 \
   "file://$page" >"$x_work/chromium.log" 2>&1 &
 track $!
 wait_window '^optica - Chromium$' >/dev/null || { tail -5 "$x_work/chromium.log" >&2; fail "no browser window"; }
