@@ -4,7 +4,6 @@
 
 #include "Lente/Lens.h"
 #include "Lente/LensDescription.h"
-#include "Platform/Application.h"
 
 #include <algorithm>
 
@@ -144,7 +143,7 @@ void TBenchKeys::AnnounceChange()
     const std::string text = image == announced_
                                  ? PointerText()
                                  : DescribeBenchChange(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip,
-                                                       Platform::TApplication::DecimalSeparator(), lensKnown);
+                                                       lens_->DecimalSeparator(), lensKnown);
     Told(image);
     Platform::Access::Announce(*lens_, text);
 }
@@ -158,8 +157,7 @@ void TBenchKeys::Told(const std::string& image)
 
 std::string TBenchKeys::ImageText() const
 {
-    return DescribeBench(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip,
-                         Platform::TApplication::DecimalSeparator());
+    return DescribeBench(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip, lens_->DecimalSeparator());
 }
 
 std::string TBenchKeys::PointerText() const
