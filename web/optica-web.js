@@ -55,6 +55,7 @@ var OpticaWeb = (function () {
     el.className = 'optica-window';
     el.hidden = true;
     el.setAttribute('role', 'dialog');
+    el.tabIndex = -1; // the focus while it is activated
     const bar = document.createElement('div');
     bar.className = 'optica-titlebar';
     const title = document.createElement('span');
@@ -102,7 +103,10 @@ var OpticaWeb = (function () {
       bar.addEventListener('pointercancel', up);
     });
     el.addEventListener('pointerdown', () => toFront(w), true);
-    el.addEventListener('focusin', (e) => { w.lastFocus = e.target; follow(e.target); });
+    el.addEventListener('focusin', (e) => {
+      if (e.target !== el) w.lastFocus = e.target;
+      follow(e.target);
+    });
     // The mouse on the surface, captured while a button is held: moves keep
     // coming outside the window, with negative coordinates too.
     const at = (e) => rules.surfacePoint(e.clientX, e.clientY, canvas.getBoundingClientRect(), canvas.width,
@@ -198,20 +202,26 @@ var OpticaWeb = (function () {
   }
 
   // A window shown or brought to the front takes the focus, as an activated
-  // desktop window: the control that had it last, else its first in the tab
-  // order. Once the program's call has returned, so that the focus's own
-  // handlers do not run inside it; a window that appears, once it has been
-  // laid out (a screen reader told of the focus before it knows the window
-  // says nothing).
+  // desktop window: first the window itself, whose title and description a
+  // screen reader then says, a frame later the control that had the focus
+  // last, else its first in the tab order. (Orca 43 in browse mode takes
+  // Alt+L and Alt+E for its own keys of lists and entries and then says no
+  // focus move to a button or a drawing, but always one to a dialog.) Once
+  // the program's call has returned, so that the focus's own handlers do not
+  // run inside it; a window that appears, once it has been laid out.
   function activate(w, appears) {
-    const later = appears ? (f) => requestAnimationFrame(() => requestAnimationFrame(f)) : queueMicrotask;
-    later(() => {
+    const frame = (f) => requestAnimationFrame(() => requestAnimationFrame(f));
+    (appears ? frame : queueMicrotask)(() => {
       if (ended || w.el.hidden || errorShown() || w.el.contains(document.activeElement)) return;
-      const last = w.lastFocus;
-      const first = controls.get(Module._optica_web_tab(w.id, 0, 0));
-      const target = last && last.isConnected && last.tabIndex >= 0 && w.client.contains(last) ? last
-                                                                                              : first && first.el;
-      if (target) target.focus();
+      w.el.focus();
+      frame(() => {
+        if (ended || w.el.hidden || errorShown() || document.activeElement !== w.el) return;
+        const last = w.lastFocus;
+        const first = controls.get(Module._optica_web_tab(w.id, 0, 0));
+        const target = last && last.isConnected && last.tabIndex >= 0 && w.client.contains(last) ? last
+                                                                                                : first && first.el;
+        if (target) target.focus();
+      });
     });
   }
 
@@ -349,7 +359,6 @@ var OpticaWeb = (function () {
     const held = document.createElement('div');
     held.hidden = true;
     held.id = 'optica-described-' + id;
-    el.setAttribute('aria-describedby', held.id);
     el.addEventListener('keydown', (e) => {
       if (ended || e.altKey) return;
       if (Module._optica_web_key(id, rules.keyOf(e), rules.keyShift(e))) {
@@ -358,10 +367,14 @@ var OpticaWeb = (function () {
       }
     });
     const c = {id, kind: null, window: windows.get(windowId), held};
-    el.addEventListener('focus', () => { if (!ended) Module._optica_web_focus(id, 1); });
+    el.addEventListener('focus', () => {
+      if (ended) return;
+      Module._optica_web_focus(id, 1);
+      holdDescription(c);
+    });
     el.addEventListener('blur', () => {
       if (!ended) Module._optica_web_focus(id, 0);
-      describe(c);
+      releaseDescription(c);
     });
     adopt(c, el, null);
     el.after(held);
@@ -419,13 +432,16 @@ var OpticaWeb = (function () {
 
   // A screen reader speaks the whole description of the focused element each
   // time it changes, which a drag by keys (or an animation) does again and
-  // again: screen readers read a drawing's description from an element of
-  // its own (c.held), brought up to date only while the drawing has no focus,
+  // again: while a drawing has the focus, screen readers read the
+  // description it had as it took the focus (an element of its own, c.held),
   // and the changes made with the focus are announced once the keys rest.
   // The attribute itself stays up to date for tools.
-  function describe(c) {
-    if (c.held && document.activeElement !== c.el) c.held.textContent = c.el.getAttribute('aria-description') || '';
+  function holdDescription(c) {
+    c.held.textContent = c.el.getAttribute('aria-description') || '';
+    c.el.setAttribute('aria-describedby', c.held.id);
   }
+
+  function releaseDescription(c) { c.el.removeAttribute('aria-describedby'); }
 
   function controlName(id, name) {
     const c = controls.get(id), el = c.el;
@@ -439,7 +455,6 @@ var OpticaWeb = (function () {
     const el = controls.get(id).el;
     if (description) el.setAttribute('aria-description', description);
     else el.removeAttribute('aria-description');
-    describe(controls.get(id));
   }
 
   function controlCovered(id, covered) {

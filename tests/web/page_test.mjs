@@ -352,7 +352,8 @@ async function lensDrag(page, f, touch) {
   await page.keyboard.press('Alt+KeyL');
   const active = () => page.evaluate(() => document.activeElement.dataset.name || document.activeElement.getAttribute('aria-label'));
   // Once the window is laid out.
-  await page.waitForFunction(() => document.activeElement.closest('[data-name="Lens"]'), null, {timeout: 2000}).catch(() => {});
+  await page.waitForFunction(() => document.activeElement.closest('[data-name="Lens"]') &&
+                             document.activeElement.dataset.name !== 'Lens', null, {timeout: 2000}).catch(() => {});
   const chain = [await active()];
   for (let i = 0; i < 3; ++i) {
     await page.keyboard.press('Tab');
