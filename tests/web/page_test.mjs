@@ -187,7 +187,7 @@ async function lensDrag(page, f, touch) {
   const box = page.locator('dialog[data-part="error"]');
   check(await box.evaluate((d) => d.open), 'the error box is open');
   check(await box.textContent() === "'abc' is not a valid floating point value.", 'the error message: ' + await box.textContent());
-  check(await box.getAttribute('aria-label') === 'optica' && !(await box.getAttribute('role')), 'the box titled optica, a dialog');
+  check(await box.getAttribute('aria-label') === 'optica' && await box.getAttribute('role') === 'alertdialog', 'the box titled optica, an alert');
   // Modal: a click on a window behind it does nothing.
   await page.click(ctl('Elips', 'btPolar'), {force: true, timeout: 2000}).catch(() => {});
   check(await page.evaluate(() => document.querySelectorAll('dialog[open]').length) === 1, 'one box at a time');
@@ -322,9 +322,9 @@ async function lensDrag(page, f, touch) {
   await page.fill(ctl('Elips', 'edEx'), '0.5');
   await page.click(ctl('Elips', 'btPolar'));
   check(await page.textContent('dialog[data-part="error"]') === "'0.5' is not a valid floating point value.", 'es: a point is refused');
-  const alert = (await axTree(page)).find('dialog', 'optica');
+  const alert = (await axTree(page)).find('alertdialog', 'optica');
   check(alert !== undefined && (await axTree(page)).description(alert) === "'0.5' is not a valid floating point value.",
-        'the error box a dialog named optica, described by its message, for screen readers');
+        'the error box an alert dialog named optica, described by its message, for screen readers');
   await page.locator('dialog[data-part="error"] input').click();
   await page.fill(ctl('Elips', 'edEx'), '1E200');
   await page.click(ctl('Elips', 'btPolar'));
