@@ -87,6 +87,9 @@ class Walk:
         for lang, text in heard:
             print("    [%s] %s" % (lang, text), flush=True)
 
+    def listen(self, count, quiet=1.2):
+        return listen(self.speech, count, quiet=quiet)
+
     def check_language(self, name, heard):
         for lang, text in heard:
             if self.language and not lang.startswith(self.language):
@@ -95,7 +98,7 @@ class Walk:
     def step(self, name, keys, want, gap=0.6):
         """Keys, then exactly the utterances `want`, in that order."""
         press(keys, gap)
-        heard = listen(self.speech, len(want))
+        heard = self.listen(len(want))
         self.show(name, heard)
         self.check_language(name, heard)
         texts = [t for _, t in heard]
@@ -107,7 +110,7 @@ class Walk:
         """A run of keys: at most one utterance per key, each like `each`, and
         the last one, said once the keys stop, is `last`."""
         press(keys, gap)
-        heard = listen(self.speech, 1, quiet=2.0)
+        heard = self.listen(1, quiet=2.0)
         self.show(name, heard)
         self.check_language(name, heard)
         texts = [t for _, t in heard]
@@ -123,6 +126,19 @@ class Walk:
 ELIPS = "Simulación de Elipsómetro ZOLT Ver. 2002"
 LAUNCHER = "Simulación de experimentos ZOLT 1999"
 KEYS = "Alt L abre el banco de lente delgada y Alt E el elipsómetro."
+
+
+# The panels and the trace after a run of "Polarizador y Retardador" on the first values, as each takes the focus.
+INCIDENT = ["Panel del campo incidente lienzo.",
+            "Campo incidente, luz polarizada lineal a 45,00 grados del eje x, intensidad 2,00. El panel dibuja el "
+            "eje y hacia abajo, y en él se ve una recta que baja hacia la derecha."]
+OUTGOING = ["Panel del campo resultante lienzo.",
+            "Campo resultante, luz polarizada circular a derechas, intensidad 2,00. A derechas quiere decir en "
+            "sentido horario para quien mira hacia la fuente con el eje y hacia arriba. El panel dibuja el eje y "
+            "hacia abajo, y en él se ve un círculo que gira en sentido antihorario."]
+TRACE = ["Traza del analizador rotante lienzo.",
+         re.compile(r"Analizador rotante\. La traza muestra frente al tiempo el módulo del campo resultante, .*"
+                    r"(Va por la columna [0-9]+ de 592|Ya está completa, con 592 columnas)\.")]
 
 
 def spanish(speech):
@@ -151,18 +167,11 @@ def spanish(speech):
             "fase 90,00 grados."])
     # The panels and the trace after the buttons, described with the focus.
     w.step("Tab to the incident panel", ["Tab"],
-           ["Panel del campo incidente lienzo.",
-            "Campo incidente, luz polarizada lineal a 45,00 grados del eje x, intensidad 2,00. El panel dibuja el "
-            "eje y hacia abajo, y en él se ve una recta que baja hacia la derecha."])
+           INCIDENT)
     w.step("Tab to the outgoing panel", ["Tab"],
-           ["Panel del campo resultante lienzo.",
-            "Campo resultante, luz polarizada circular a derechas, intensidad 2,00. A derechas quiere decir en "
-            "sentido horario para quien mira hacia la fuente con el eje y hacia arriba. El panel dibuja el eje y "
-            "hacia abajo, y en él se ve un círculo que gira en sentido antihorario."])
+           OUTGOING)
     w.step("Tab to the trace", ["Tab"],
-           ["Traza del analizador rotante lienzo.",
-            re.compile(r"Analizador rotante\. La traza muestra frente al tiempo el módulo del campo resultante, .*"
-                       r"(Va por la columna [0-9]+ de 592|Ya está completa, con 592 columnas)\.")])
+           TRACE)
     w.step("Alt+R back to the launcher", ["alt+r"], [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."])
 
     w.step("Alt+L opens the lens bench", ["alt+l"],
@@ -231,16 +240,6 @@ class PageWalk(Walk):
     def listen(self, count, quiet=1.2):
         return [(lang, t) for lang, t in listen(self.speech, count, quiet=quiet) if t not in MODES]
 
-    def step(self, name, keys, want, gap=0.6):
-        press(keys, gap)
-        heard = self.listen(len(want))
-        self.show(name, heard)
-        self.check_language(name, heard)
-        texts = [t for _, t in heard]
-        if len(texts) != len(want) or not all(matches(w, t) for w, t in zip(want, texts)):
-            fail("%s: heard %r, wanted %r" % (name, texts, [getattr(w, "pattern", w) for w in want]))
-        return texts
-
     def has(self, name, keys, want, forbid=None, gap=0.6):
         """Keys, then the utterances `want` among those said, in that order, and none like `forbid`."""
         press(keys, gap)
@@ -257,19 +256,6 @@ class PageWalk(Walk):
             if forbid and forbid.search(t):
                 fail("%s: %r said" % (name, t))
         return texts
-
-    def burst(self, name, keys, each, last, gap=0.05):
-        press(keys, gap)
-        heard = self.listen(1, quiet=2.0)
-        self.show(name, heard)
-        texts = [t for _, t in heard]
-        if not texts or texts[-1] != last:
-            fail("%s: the last utterance is %r, not %r" % (name, texts[-1] if texts else None, last))
-        if len(texts) > len(keys):
-            fail("%s: %d utterances for %d keys" % (name, len(texts), len(keys)))
-        for t in texts:
-            if not matches(each, t):
-                fail("%s: %r is not like %r" % (name, t, each.pattern))
 
 
 def page(speech):
@@ -303,19 +289,12 @@ def page(speech):
            [re.compile(r"Stokes de salida S0 2,00 S1 0,00 S2 0,00 S3 2,00 y campo resultante Ex 1,00 Ey 1,00 "
                        r"fase 90,00 grados\.?")])
     w.step("Tab to the incident panel", ["Tab"],
-           ["Panel del campo incidente lienzo.",
-            "Campo incidente, luz polarizada lineal a 45,00 grados del eje x, intensidad 2,00. El panel dibuja el "
-            "eje y hacia abajo, y en él se ve una recta que baja hacia la derecha."])
+           INCIDENT)
     w.step("Tab to the outgoing panel", ["Tab"],
-           ["Panel del campo resultante lienzo.",
-            "Campo resultante, luz polarizada circular a derechas, intensidad 2,00. A derechas quiere decir en "
-            "sentido horario para quien mira hacia la fuente con el eje y hacia arriba. El panel dibuja el eje y "
-            "hacia abajo, y en él se ve un círculo que gira en sentido antihorario."])
+           OUTGOING)
     # The trace's description changes as it is drawn: one taken a frame before the focus may be said again.
     w.has("Tab to the trace", ["Tab"],
-           ["Traza del analizador rotante lienzo.",
-            re.compile(r"Analizador rotante\. La traza muestra frente al tiempo el módulo del campo resultante, .*"
-                       r"(Va por la columna [0-9]+ de 592|Ya está completa, con 592 columnas)\.")])
+           TRACE)
     w.has("Alt+R back to the launcher", ["alt+r"], launcher)
 
     w.has("Alt+L opens the lens bench", ["alt+l"],

@@ -70,3 +70,16 @@ EOF
   # The pointer is parked in a corner, away from every window: keys only.
   xdotool mousemove 0 0
 }
+
+# Orca does not start beside another Orca of the same user (it looks with
+# pgrep, whatever the session): wait until none has run for 10 s (another
+# test's starts a second Orca a moment after its first has ended).
+orca_alone() {
+  local quiet=0
+  for _ in $(seq 1200); do
+    if pgrep -u "$(id -u)" -x orca >/dev/null; then quiet=0; else quiet=$((quiet + 1)); fi
+    [ $quiet -ge 10 ] && return 0
+    sleep 1
+  done
+  fail "another Orca of this user kept running"
+}

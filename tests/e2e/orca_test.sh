@@ -26,6 +26,7 @@ orca_session
 listen() {
   local lang=$1 part=$2 n=$3 orca app status=0
   local log=$x_work/orca-$part.txt
+  orca_alone
   LANG=$lang orca --debug-file="$log" >"$x_work/orca-$part.out" 2>&1 &
   orca=$!
   track $orca

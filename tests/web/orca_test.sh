@@ -29,6 +29,7 @@ xdotool mousemove 0 0
 
 export LANG=es_ES.UTF-8
 log=$x_work/orca-page.txt
+orca_alone
 orca --debug-file="$log" >"$x_work/orca-page.out" 2>&1 &
 orca=$!
 track $orca
