@@ -300,7 +300,7 @@ async function lensDrag(page, f, touch) {
     ['button', 'Banco de lente delgada', 'Banco de lente delgada (Alt+L)'], ['button', 'Elipsómetro', null],
     ['button', 'Solo Polarizador', null], ['group', 'Campo incidente', null],
     ['textbox', 'Ex', 'amplitud del campo incidente en x'],
-    ['application', 'Panel del campo incidente', 'Campo incidente. El panel está vacío, no hay ningún experimento en curso.'],
+    ['toolbar', 'Panel del campo incidente', 'Campo incidente. El panel está vacío, no hay ningún experimento en curso.'],
     ['dialog', 'Simulación de Elipsómetro ZOLT Ver. 2002', null]]) {
     const node = ax.find(role, name);
     check(node && (description === null || ax.description(node) === description),
