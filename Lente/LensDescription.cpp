@@ -86,6 +86,13 @@ std::string Awaiting(const TLensBench& bench)
     return bench.AwaitingFocus ? " La próxima pulsación define un nuevo foco." : "";
 }
 
+// A drawn bench: the lens, then the object and its image, or with lensLast the other way round.
+std::string Drawn(const TLensBench& bench, const std::optional<TPoint>& tip, char separator, bool lensLast)
+{
+    const std::string lens = Lens(bench.FocalDist), subject = Subject(bench, tip, separator);
+    return (lensLast ? subject + " " + lens : lens + " " + subject) + Awaiting(bench);
+}
+
 } // namespace
 
 std::string DescribeBench(const TLensBench& bench, bool drawn, const std::optional<TPoint>& tip,
@@ -96,15 +103,15 @@ std::string DescribeBench(const TLensBench& bench, bool drawn, const std::option
     if (!drawn)
         return "Banco óptico vacío, porque la ventana se volvió a dibujar. " + Lens(bench.FocalDist) +
                " Un arrastre de la punta del objeto vuelve a dibujar el diagrama.";
-    return DescribeBenchChange(bench, drawn, tip, separator, false);
+    return Drawn(bench, tip, separator, false);
 }
 
 std::string DescribeBenchChange(const TLensBench& bench, bool drawn, const std::optional<TPoint>& tip,
                                 char separator, bool lensKnown)
 {
     if (!drawn || !tip || !lensKnown)
-        return Lens(bench.FocalDist) + " " + Subject(bench, tip, separator) + Awaiting(bench);
-    return Subject(bench, tip, separator) + " " + Lens(bench.FocalDist) + Awaiting(bench);
+        return DescribeBench(bench, drawn, tip, separator);
+    return Drawn(bench, tip, separator, true);
 }
 
 std::string DescribeKeyPointer(bool choosingFocus, int32_t dx, int32_t dy)
