@@ -70,6 +70,29 @@ std::string Image(const TImageResult& r, int32_t f, char separator)
     return text + " Aumento " + Number(m, separator) + ".";
 }
 
+// The object and its image (or that there is none yet).
+std::string Subject(const TLensBench& bench, const std::optional<TPoint>& tip, char separator)
+{
+    if (!tip)
+        return "Sin objeto todavía.";
+    TLensBench b = bench;
+    const TImageResult r = b.ImageOf(tip->X, tip->Y);
+    return "Objeto " + Across(-int64_t{r.so}) + ", altura " + Pixels(r.ho) + ". " +
+           Image(r, bench.FocalDist, separator);
+}
+
+std::string Awaiting(const TLensBench& bench)
+{
+    return bench.AwaitingFocus ? " La próxima pulsación define un nuevo foco." : "";
+}
+
+// A drawn bench: the lens, then the object and its image, or with lensLast the other way round.
+std::string Drawn(const TLensBench& bench, const std::optional<TPoint>& tip, char separator, bool lensLast)
+{
+    const std::string lens = Lens(bench.FocalDist), subject = Subject(bench, tip, separator);
+    return (lensLast ? subject + " " + lens : lens + " " + subject) + Awaiting(bench);
+}
+
 } // namespace
 
 std::string DescribeBench(const TLensBench& bench, bool drawn, const std::optional<TPoint>& tip,
@@ -80,18 +103,15 @@ std::string DescribeBench(const TLensBench& bench, bool drawn, const std::option
     if (!drawn)
         return "Banco óptico vacío, porque la ventana se volvió a dibujar. " + Lens(bench.FocalDist) +
                " Un arrastre de la punta del objeto vuelve a dibujar el diagrama.";
-    std::string text = Lens(bench.FocalDist);
-    if (!tip) {
-        text += " Sin objeto todavía.";
-    } else {
-        TLensBench b = bench;
-        const TImageResult r = b.ImageOf(tip->X, tip->Y);
-        text += " Objeto " + Across(-int64_t{r.so}) + ", altura " + Pixels(r.ho) + ". " +
-                Image(r, bench.FocalDist, separator);
-    }
-    if (bench.AwaitingFocus)
-        text += " La próxima pulsación define un nuevo foco.";
-    return text;
+    return Drawn(bench, tip, separator, false);
+}
+
+std::string DescribeBenchChange(const TLensBench& bench, bool drawn, const std::optional<TPoint>& tip,
+                                char separator, bool lensKnown)
+{
+    if (!drawn || !tip || !lensKnown)
+        return DescribeBench(bench, drawn, tip, separator);
+    return Drawn(bench, tip, separator, true);
 }
 
 std::string DescribeKeyPointer(bool choosingFocus, int32_t dx, int32_t dy)

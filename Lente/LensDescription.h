@@ -18,6 +18,12 @@
 std::string DescribeBench(const TLensBench& bench, bool drawn, const std::optional<TPoint>& tip,
                           char separator);
 
+// The same, for a listener who was last told of a lens of this focal
+// distance (lensKnown): what changed, the object and its image, comes first
+// and the lens's sentence last.
+std::string DescribeBenchChange(const TLensBench& bench, bool drawn, const std::optional<TPoint>& tip,
+                                char separator, bool lensKnown);
+
 // The keyboard's pointer, dx pixels right of the lens plane and dy above the
 // axis: while it chooses the focus, and afterwards as the object tip.
 std::string DescribeKeyPointer(bool choosingFocus, int32_t dx, int32_t dy);

@@ -53,7 +53,7 @@ void TBenchKeys::FocusIn()
         pointer_.Y = NextLens().Y;
     cursor_->ShowAt(pointer_);
     // The screen reader reads the whole description with the focus.
-    announced_ = ImageText();
+    Told(ImageText());
 }
 
 void TBenchKeys::Follow(Platform::TPoint p)
@@ -135,13 +135,24 @@ void TBenchKeys::Moved()
     announce_->Restart();
 }
 
-// The new image when the drawing changed, else where the pointer is now.
+// The new image when the drawing changed (what changed first), else where the pointer is now.
 void TBenchKeys::AnnounceChange()
 {
     const std::string image = ImageText();
-    const std::string text = image != announced_ ? image : PointerText();
-    announced_ = image;
+    const bool lensKnown = announcedFocal_ == lens_->Bench.FocalDist;
+    const std::string text = image == announced_
+                                 ? PointerText()
+                                 : DescribeBenchChange(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip,
+                                                       lens_->DecimalSeparator(), lensKnown);
+    Told(image);
     Platform::Access::Announce(*lens_, text);
+}
+
+// The screen reader has been told this image (with the lens it shows).
+void TBenchKeys::Told(const std::string& image)
+{
+    announced_ = image;
+    announcedFocal_ = lens_->BenchDrawn ? std::optional<int32_t>(lens_->Bench.FocalDist) : std::nullopt;
 }
 
 std::string TBenchKeys::ImageText() const

@@ -9,6 +9,7 @@
 #include "Lente/LensBench.h"
 #include "Platform/Access.h"
 
+#include <optional>
 #include <string>
 
 class TLens;
@@ -35,6 +36,7 @@ private:
     bool ChoosingFocus() const;
     void Moved();
     void AnnounceChange();
+    void Told(const std::string& image);
     std::string ImageText() const;
     std::string PointerText() const;
     std::string Describe() const;
@@ -42,7 +44,8 @@ private:
     TLens* lens_;
     Platform::TKeyCursor* cursor_;
     Platform::TTimer* announce_;
-    std::string announced_; // the image the screen reader was last told
+    std::string announced_;                 // the image the screen reader was last told
+    std::optional<int32_t> announcedFocal_; // the focal distance it told of, if a lens was drawn
     Platform::TPoint pointer_;
     bool placed_ = false;
 };

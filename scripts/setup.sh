@@ -243,7 +243,8 @@ fi
 web_test_modules() {
   local dir mod want missing=0
   dir="$(cd "$(dirname "$0")/.." && pwd)/tests/web"
-  for mod in playwright-core puppeteer-core; do
+  # axe-core: the accessibility rules checked on the page (web_axe).
+  for mod in playwright-core puppeteer-core axe-core; do
     want=$(sed -n "s/.*\"$mod\": *\"\([^\"]*\)\".*/\1/p" "$dir/package.json")
     if ! [ -f "$dir/node_modules/$mod/package.json" ] ||
        ! grep -q "\"version\": \"$want\"" "$dir/node_modules/$mod/package.json"; then

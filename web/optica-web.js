@@ -64,6 +64,7 @@ var OpticaWeb = (function () {
     el.className = 'optica-window';
     el.hidden = true;
     el.setAttribute('role', 'dialog');
+    el.tabIndex = -1; // the focus while it is activated
     const bar = document.createElement('div');
     bar.className = 'optica-titlebar';
     const title = document.createElement('span');
@@ -114,6 +115,10 @@ var OpticaWeb = (function () {
       bar.addEventListener('pointercancel', up);
     });
     el.addEventListener('pointerdown', () => toFront(w), true);
+    el.addEventListener('focusin', (e) => {
+      if (e.target !== el) w.lastFocus = e.target;
+      follow(e.target);
+    });
     // The mouse on the surface, captured while a button is held: moves keep
     // coming outside the window, with negative coordinates too.
     const at = (e) => rules.surfacePoint(e.clientX, e.clientY, canvas.getBoundingClientRect(), canvas.width,
@@ -185,12 +190,15 @@ var OpticaWeb = (function () {
   }
 
   function windowHide(id) {
-    windows.get(id).el.hidden = true;
+    const w = windows.get(id);
+    deactivate(w);
+    w.el.hidden = true;
     markFront();
   }
 
   function windowShow(id) {
     const w = windows.get(id);
+    const appears = w.el.hidden;
     w.el.hidden = false;
     if (!w.shown) {
       // Centred on the page the first time, where it was left afterwards.
@@ -200,6 +208,42 @@ var OpticaWeb = (function () {
       w.el.style.top = Math.max(0, Math.floor((window.innerHeight - r.height) / 2)) + 'px';
     }
     toFront(w);
+    activate(w, appears);
+  }
+
+  // A window shown or brought to the front takes the focus, as an activated
+  // desktop window: first the window itself, whose title and description a
+  // screen reader then says, a frame later the control that had the focus
+  // last, else its first in the tab order. (Orca 43 in browse mode takes
+  // Alt+L and Alt+E for its own keys of lists and entries and then says no
+  // focus move to a button or a drawing, but always one to a dialog.) Once
+  // the program's call has returned, so that the focus's own handlers do not
+  // run inside it; a window that appears, once it has been laid out.
+  function activate(w, appears) {
+    const frame = (f) => requestAnimationFrame(() => requestAnimationFrame(f));
+    (appears ? frame : queueMicrotask)(() => {
+      if (ended || w.el.hidden || errorShown() || w.el.contains(document.activeElement)) return;
+      w.el.focus();
+      frame(() => {
+        if (ended || w.el.hidden || errorShown() || document.activeElement !== w.el) return;
+        const last = w.lastFocus;
+        const first = controls.get(Module._optica_web_tab(w.id, 0, 0));
+        const target = last && last.isConnected && last.tabIndex >= 0 && w.client.contains(last) ? last
+                                                                                                : first && first.el;
+        if (target) target.focus();
+      });
+    });
+  }
+
+  // A window hidden keeps no focus: the window then in front takes it, as a
+  // window manager gives it.
+  function deactivate(w) {
+    if (!w.el.contains(document.activeElement)) return;
+    // Not blurred first: a screen reader would say the page behind.
+    queueMicrotask(() => {
+      const next = frontWindow();
+      if (next) activate(next);
+    });
   }
 
   function windowDestroy(id) {
@@ -322,10 +366,18 @@ var OpticaWeb = (function () {
   function areaCreate(windowId, id, name, accessibleName) {
     const el = document.createElement('div');
     el.className = 'optica-area';
-    el.setAttribute('role', 'img');
+    // A widget that takes its own keys: screen readers in browse mode pass
+    // the arrows, Enter and Space to it (Orca 43 in Chromium does so for a
+    // toolbar, not for an application region, which it takes for a document
+    // of its own and leaves unspoken). Said as the desktop says a drawing.
+    el.setAttribute('role', 'toolbar');
+    el.setAttribute('aria-roledescription', 'lienzo');
     el.tabIndex = -1;
     if (name) el.dataset.name = name;
     if (accessibleName) el.setAttribute('aria-label', accessibleName);
+    const held = document.createElement('div');
+    held.hidden = true;
+    held.id = 'optica-described-' + id;
     el.addEventListener('keydown', (e) => {
       if (ended || e.altKey) return;
       if (Module._optica_web_key(id, rules.keyOf(e), rules.keyShift(e))) {
@@ -333,9 +385,18 @@ var OpticaWeb = (function () {
         e.stopPropagation();
       }
     });
-    el.addEventListener('focus', () => { if (!ended) Module._optica_web_focus(id, 1); });
-    el.addEventListener('blur', () => { if (!ended) Module._optica_web_focus(id, 0); });
-    adopt({id, kind: null, window: windows.get(windowId)}, el, null);
+    const c = {id, kind: null, window: windows.get(windowId), held};
+    el.addEventListener('focus', () => {
+      if (ended) return;
+      Module._optica_web_focus(id, 1);
+      holdDescription(c);
+    });
+    el.addEventListener('blur', () => {
+      if (!ended) Module._optica_web_focus(id, 0);
+      releaseDescription(c);
+    });
+    adopt(c, el, null);
+    el.after(held);
   }
 
   // The keyboard's pointer (its size OpticaTable.KeyCursorSize, in the page's style).
@@ -385,12 +446,28 @@ var OpticaWeb = (function () {
       else c.el.textContent = value;
     }
     if (c.glyphs) sharpLabel(c, null);
+    follow(c.el);
   }
 
+  // A screen reader speaks the whole description of the focused element each
+  // time it changes, which a drag by keys (or an animation) does again and
+  // again: while a drawing has the focus, screen readers read the
+  // description it had as it took the focus (an element of its own, c.held),
+  // and the changes made with the focus are announced once the keys rest.
+  // The attribute itself stays up to date for tools.
+  function holdDescription(c) {
+    c.held.textContent = c.el.getAttribute('aria-description') || '';
+    c.el.setAttribute('aria-describedby', c.held.id);
+  }
+
+  function releaseDescription(c) { c.el.removeAttribute('aria-describedby'); }
+
   function controlName(id, name) {
-    const el = controls.get(id).el;
+    const c = controls.get(id), el = c.el;
     if (name) el.setAttribute('aria-label', name);
     else el.removeAttribute('aria-label');
+    // A named shape is a picture (a hint on the bench), as on the desktop.
+    if (c.kind === Kind.Shape) name ? el.setAttribute('role', 'img') : el.removeAttribute('role');
   }
 
   function controlDescription(id, description) {
@@ -419,6 +496,7 @@ var OpticaWeb = (function () {
     el.style.left = (x - half) + 'px';
     el.style.top = (y - half) + 'px';
     el.hidden = false;
+    follow(el);
   }
 
   function keyCursorHide(id) { controls.get(id).el.hidden = true; }
@@ -448,6 +526,7 @@ var OpticaWeb = (function () {
     c.el.remove();
     if (c.inner) c.inner.remove();
     if (c.sharp) c.sharp.remove();
+    if (c.held) c.held.remove();
     controls.delete(id);
   }
 
@@ -702,6 +781,8 @@ var OpticaWeb = (function () {
     pictureNote(null);
     const note = document.getElementById('optica-ended');
     note.hidden = false;
+    // The focus on the note: a screen reader says the program has ended.
+    note.focus();
     document.documentElement.dataset.ended = String(code);
   }
 
@@ -860,6 +941,8 @@ var OpticaWeb = (function () {
     box.querySelector('[data-part="message"]').textContent = text;
     box.setAttribute('aria-label', title);
     box.dataset.title = title;
+    // What was announced before is not said again as the page comes back from under the box.
+    silence();
     box.showModal();
     box.querySelector('input').focus();
   }
@@ -888,27 +971,68 @@ var OpticaWeb = (function () {
     document.head.append(link);
   }
 
+  // Every announcement of the program goes through the one polite live
+  // region; a new one replaces one not yet made.
+  let pending = 0;
   function announce(id, text) {
     const live = document.getElementById('optica-live');
-    live.textContent = '';
-    setTimeout(() => { live.textContent = text; }, 50);
+    silence();
+    pending = setTimeout(() => {
+      pending = 0;
+      live.textContent = text;
+    }, 50);
+  }
+
+  function silence() {
+    clearTimeout(pending);
+    pending = 0;
+    document.getElementById('optica-live').textContent = '';
+  }
+
+  // Follow the keyboard: what the keys moved or wrote (the keyboard's
+  // pointer, the control with the focus, a readout), scrolled into view when
+  // it is off the screen, as at a high zoom. Once a frame, the readouts
+  // first and then the pointer or the focus, so those are surely in view.
+  let byKeys = false;
+  const followed = new Set();
+  function follow(el) {
+    if (!byKeys || ended) return;
+    if (!followed.size) requestAnimationFrame(scrollToFollowed);
+    followed.add(el);
+  }
+
+  function scrollToFollowed() {
+    const all = [...followed];
+    followed.clear();
+    const keys = (el) => el === document.activeElement || el.classList.contains('optica-key-cursor');
+    for (const el of [...all.filter((el) => !keys(el)), ...all.filter(keys)]) intoView(el);
+  }
+
+  function intoView(el) {
+    if (!el.isConnected || el.hidden || el.closest('[hidden]')) return;
+    const r = el.getBoundingClientRect();
+    if (r.left < 0 || r.top < 0 || r.right > window.innerWidth || r.bottom > window.innerHeight)
+      el.scrollIntoView({block: 'nearest', inline: 'nearest'});
   }
 
   // Alt with a letter: the accelerator of the window that has the focus, or
   // of the front window when the focus is on no window.
   function keyDown(e) {
     if (ended) return;
-    if (errorShown()) return errorKey(e);
+    if (errorShown()) {
+      // Alt with a letter is the program's even then: never the browser's menu.
+      if (e.altKey && !e.ctrlKey && !e.metaKey && e.code.indexOf('Key') === 0) e.preventDefault();
+      return errorKey(e);
+    }
     if (menuShown() || windowKey(e)) return;
     if (rules.isTab(e) && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
     if (!e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
+    // Alt with a letter is the program's, whatever window is in front: never the browser's menu.
+    e.preventDefault();
     const letter = e.code.slice(3);
     const w = frontWindow();
     const hit = w && w.shortcuts.find((s) => s.letter === letter);
-    if (hit) {
-      e.preventDefault();
-      Module._optica_web_click(hit.id);
-    }
+    if (hit) Module._optica_web_click(hit.id);
   }
 
   // The error box as the desktop's: Enter and Space close it whatever in it
@@ -950,6 +1074,8 @@ var OpticaWeb = (function () {
     if (!next) return;
     e.preventDefault();
     next.el.focus();
+    // An edit box's whole value selected, as Tab leaves it on the desktop.
+    if (next.el.tagName === 'INPUT') next.el.select();
   }
 
   function setUp() {
@@ -959,6 +1085,8 @@ var OpticaWeb = (function () {
     root.setProperty('--optica-key-cursor', OpticaTable.KeyCursorSize + 'px');
     root.setProperty('--optica-key-centre', (OpticaTable.KeyCursorSize >> 1) + 'px');
     document.addEventListener('keydown', keyDown);
+    document.addEventListener('keydown', () => { byKeys = true; }, true);
+    document.addEventListener('pointerdown', () => { byKeys = false; }, true);
     watchZoom();
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());

@@ -87,6 +87,9 @@ class Walk:
         for lang, text in heard:
             print("    [%s] %s" % (lang, text), flush=True)
 
+    def listen(self, count, quiet=1.2):
+        return listen(self.speech, count, quiet=quiet)
+
     def check_language(self, name, heard):
         for lang, text in heard:
             if self.language and not lang.startswith(self.language):
@@ -95,7 +98,7 @@ class Walk:
     def step(self, name, keys, want, gap=0.6):
         """Keys, then exactly the utterances `want`, in that order."""
         press(keys, gap)
-        heard = listen(self.speech, len(want))
+        heard = self.listen(len(want))
         self.show(name, heard)
         self.check_language(name, heard)
         texts = [t for _, t in heard]
@@ -107,7 +110,7 @@ class Walk:
         """A run of keys: at most one utterance per key, each like `each`, and
         the last one, said once the keys stop, is `last`."""
         press(keys, gap)
-        heard = listen(self.speech, 1, quiet=2.0)
+        heard = self.listen(1, quiet=2.0)
         self.show(name, heard)
         self.check_language(name, heard)
         texts = [t for _, t in heard]
@@ -123,6 +126,19 @@ class Walk:
 ELIPS = "Simulación de Elipsómetro ZOLT Ver. 2002"
 LAUNCHER = "Simulación de experimentos ZOLT 1999"
 KEYS = "Alt L abre el banco de lente delgada y Alt E el elipsómetro."
+
+
+# The panels and the trace after a run of "Polarizador y Retardador" on the first values, as each takes the focus.
+INCIDENT = ["Panel del campo incidente lienzo.",
+            "Campo incidente, luz polarizada lineal a 45,00 grados del eje x, intensidad 2,00. El panel dibuja el "
+            "eje y hacia abajo, y en él se ve una recta que baja hacia la derecha."]
+OUTGOING = ["Panel del campo resultante lienzo.",
+            "Campo resultante, luz polarizada circular a derechas, intensidad 2,00. A derechas quiere decir en "
+            "sentido horario para quien mira hacia la fuente con el eje y hacia arriba. El panel dibuja el eje y "
+            "hacia abajo, y en él se ve un círculo que gira en sentido antihorario."]
+TRACE = ["Traza del analizador rotante lienzo.",
+         re.compile(r"Analizador rotante\. La traza muestra frente al tiempo el módulo del campo resultante, .*"
+                    r"(Va por la columna [0-9]+ de 592|Ya está completa, con 592 columnas)\.")]
 
 
 def spanish(speech):
@@ -151,18 +167,11 @@ def spanish(speech):
             "fase 90,00 grados."])
     # The panels and the trace after the buttons, described with the focus.
     w.step("Tab to the incident panel", ["Tab"],
-           ["Panel del campo incidente lienzo.",
-            "Campo incidente, luz polarizada lineal a 45,00 grados del eje x, intensidad 2,00. El panel dibuja el "
-            "eje y hacia abajo, y en él se ve una recta que baja hacia la derecha."])
+           INCIDENT)
     w.step("Tab to the outgoing panel", ["Tab"],
-           ["Panel del campo resultante lienzo.",
-            "Campo resultante, luz polarizada circular a derechas, intensidad 2,00. A derechas quiere decir en "
-            "sentido horario para quien mira hacia la fuente con el eje y hacia arriba. El panel dibuja el eje y "
-            "hacia abajo, y en él se ve un círculo que gira en sentido antihorario."])
+           OUTGOING)
     w.step("Tab to the trace", ["Tab"],
-           ["Traza del analizador rotante lienzo.",
-            re.compile(r"Analizador rotante\. La traza muestra frente al tiempo el módulo del campo resultante, .*"
-                       r"(Va por la columna [0-9]+ de 592|Ya está completa, con 592 columnas)\.")])
+           TRACE)
     w.step("Alt+R back to the launcher", ["alt+r"], [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."])
 
     w.step("Alt+L opens the lens bench", ["alt+l"],
@@ -179,11 +188,11 @@ def spanish(speech):
             "Cursor del teclado en el eje, a 100 píxeles a la derecha de la lente. Un foco aquí da una lente "
             "convergente.")
     w.step("Return sets the focus", ["Return"], ["Lente convergente, distancia focal 100 píxeles. Sin objeto todavía."])
-    image = re.compile(r"Lente convergente, distancia focal 100 píxeles\. Objeto .*")
+    image = re.compile(r"Objeto .*\. Lente convergente, distancia focal 100 píxeles\.")
     w.burst("the object tip dragged by keys", ["shift+Left"] * 30 + ["shift+Up"] * 4, image,
-            "Lente convergente, distancia focal 100 píxeles. Objeto a 200 píxeles a la izquierda de la lente, "
-            "altura 40 píxeles. Imagen real, con rayos rojos, invertida y del mismo tamaño, a 200,00 píxeles a la "
-            "derecha de la lente, altura menos 40,00 píxeles. Aumento menos 1,00.")
+            "Objeto a 200 píxeles a la izquierda de la lente, altura 40 píxeles. Imagen real, con rayos rojos, "
+            "invertida y del mismo tamaño, a 200,00 píxeles a la derecha de la lente, altura menos 40,00 píxeles. "
+            "Aumento menos 1,00. Lente convergente, distancia focal 100 píxeles.")
     # Orca's flat review, line by line from the top: the hints under the
     # drawing are gone ("Foco (-)", "Foco (+)", the shapes' "Indicación").
     press(["KP_Home"] * 6, 0.6)
@@ -221,6 +230,127 @@ def english(speech):
     press(["alt+f"], 0.1)
 
 
+# Orca's own words as it changes between browse mode and focus mode.
+MODES = {"Modo foco", "Modo navegación"}
+
+
+class PageWalk(Walk):
+    """On the page Orca also says when it changes modes: left out of the steps' utterances."""
+
+    def listen(self, count, quiet=1.2):
+        return [(lang, t) for lang, t in listen(self.speech, count, quiet=quiet) if t not in MODES]
+
+    def has(self, name, keys, want, forbid=None, gap=0.6):
+        """Keys, then the utterances `want` among those said, in that order, and none like `forbid`."""
+        press(keys, gap)
+        heard = self.listen(len(want), quiet=2.0)
+        self.show(name, heard)
+        self.check_language(name, heard)
+        texts = [t for _, t in heard]
+        rest = iter(texts)
+        for w in want:
+            if not any(matches(w, t) for t in rest):
+                fail("%s: %r not heard in order in %r" % (name, getattr(w, "pattern", w), texts))
+                break
+        for t in texts:
+            if forbid and forbid.search(t):
+                fail("%s: %r said" % (name, t))
+        return texts
+
+
+def page(speech):
+    """The desktop walk's keys on the page in Chromium, then an error and the end."""
+    w = PageWalk(speech, "es")
+    # The window's title (and description) as it takes the focus. Orca 43 in browse mode takes Alt with a
+    # letter of its own keys (L lists, E entries, R radio buttons) for its own and then says no focus move but
+    # the dialog's and an edit box's: the control that takes the focus after the window is said when Orca
+    # has not taken the key for its own.
+    # A focused dialog is read with its title, its text and its description, in one utterance or more.
+    launcher = [re.compile(re.escape(LAUNCHER) + r"(\.| diálogo).*")]
+    w.has("the page loads", [], ["Fin de la carga de optica.", "Fin botón de pulsación."])
+    w.step("Alt+E opens the ellipsometer", ["alt+e"],
+           [re.compile(re.escape(ELIPS) + r"( diálogo)?.*"), "Campo incidente panel.", "Ex entrada 1.",
+            "amplitud del campo incidente en x."])
+    # Each box: its name, its value (selected, as Tab leaves it), its description.
+    boxes = [
+        ["Ey", "1", "amplitud del campo incidente en y."],
+        ["Fase", "0", "fase de la componente y respecto de la x, en grados."],
+        ["Polarizador panel.", "Angulo respecto a eje X", "45", "en grados."],
+        ["Placa retardadora panel.", "Angulo", "90", "eje rápido de la placa retardadora, en grados desde el eje x."],
+        ["Retardo", "90", "retardo de la placa, en grados."],
+    ]
+    for want in boxes:
+        *panel, name, value, described = want
+        w.step("Tab", ["Tab"], panel + [re.compile(re.escape(name) + " entrada " + value + r"( seleccionado)?\.?"),
+                                        described])
+    for button in ["Solo Polarizador", "Solo Retardador", "Regresa", "Polarizador y Retardador"]:
+        w.step("Tab", ["Tab"], [button + " botón de pulsación."])
+    w.step("Space runs Polarizador y Retardador", ["space"],
+           [re.compile(r"Stokes de salida S0 2,00 S1 0,00 S2 0,00 S3 2,00 y campo resultante Ex 1,00 Ey 1,00 "
+                       r"fase 90,00 grados\.?")])
+    w.step("Tab to the incident panel", ["Tab"],
+           INCIDENT)
+    w.step("Tab to the outgoing panel", ["Tab"],
+           OUTGOING)
+    # The trace's description changes as it is drawn: one taken a frame before the focus may be said again.
+    w.has("Tab to the trace", ["Tab"],
+           TRACE)
+    w.has("Alt+R back to the launcher", ["alt+r"], launcher)
+
+    w.has("Alt+L opens the lens bench", ["alt+l"],
+          [re.compile(r"(Lens diálogo )?Con el teclado, Tab lleva al banco óptico\..*")])
+    w.step("Tab", ["Tab"], ["Reset Datos botón de pulsación."])
+    # The description as the bench took the focus, said once; the pointer's place comes with the first key.
+    w.step("Tab to the bench", ["Tab"], ["Banco óptico lienzo.", "Banco óptico vacío, todavía no se ha definido el foco."])
+    pointer = re.compile(r"Cursor del teclado en el eje, a [0-9]+ píxeles a la derecha de la lente\. Un foco aquí "
+                         r"da una lente convergente\.")
+    w.burst("Shift+Right ten times", ["shift+Right"] * 10, pointer,
+            "Cursor del teclado en el eje, a 100 píxeles a la derecha de la lente. Un foco aquí da una lente "
+            "convergente.")
+    w.step("Return sets the focus", ["Return"], ["Lente convergente, distancia focal 100 píxeles. Sin objeto todavía."])
+    w.burst("the object tip dragged by keys", ["shift+Left"] * 30 + ["shift+Up"] * 4,
+            re.compile(r"Objeto .*\. Lente convergente, distancia focal 100 píxeles\."),
+            "Objeto a 200 píxeles a la izquierda de la lente, altura 40 píxeles. Imagen real, con rayos rojos, "
+            "invertida y del mismo tamaño, a 200,00 píxeles a la derecha de la lente, altura menos 40,00 píxeles. "
+            "Aumento menos 1,00. Lente convergente, distancia focal 100 píxeles.")
+    # The plain arrows reach the bench in browse mode: there and back, the tip where it was.
+    w.step("Right and Left three times each", ["Right"] * 3 + ["Left"] * 3,
+           ["Punta del objeto a 200 píxeles a la izquierda de la lente y 40 píxeles por encima del eje."], gap=0.05)
+    w.has("Alt+R back to the launcher", ["alt+r"], launcher)
+
+    # An error: the message once, nothing said again after it.
+    # Orca 43 took this Alt+E for its own key of entries and says nothing of the window until a later key.
+    w.has("Alt+E, the ellipsometer as it was left", ["alt+e"], [])
+    w.has("Tab x4", ["Tab"] * 4, [re.compile(r"Angulo respecto a eje X entrada 45( seleccionado)?\.?")])
+    press(["a", "b", "c"], 0.2)
+    w.listen(0)
+    w.has("Tab to Solo Polarizador", ["Tab"] * 3, ["Solo Polarizador botón de pulsación."])
+    # (Orca leaves out the opening quote.)
+    said = w.has("Space: the error box", ["space"], [re.compile(r".*abc' is not a valid floating point value\."),
+                                                     "OK botón de pulsación."])
+    print("the error message was said %d times" % sum("is not a valid floating point value" in t for t in said))
+    w.has("Escape closes it", ["Escape"], [], re.compile(r"Stokes|valid"))
+    # Alt with a letter the ellipsometer does not use: nothing, not the browser's menu.
+    w.has("Alt+F with the ellipsometer in front", ["alt+f"], [], re.compile(r"men[uú]", re.I))
+    # After the error box Orca 43 was seen to say nothing of the launcher taking the focus.
+    w.has("Alt+R back to the launcher", ["alt+r"], [])
+    w.has("Alt+F ends the program", ["alt+f"], ["optica ha terminado. Vuelva a cargar la página para empezar de nuevo."])
+
+
+def explore(speech):
+    """The page walk's keys, with what was said after each, unchecked."""
+    w = Walk(speech, None)
+    for name, keys in [("load", []), ("alt+e", ["alt+e"])] + [("Tab", ["Tab"])] * 9 + [
+            ("space", ["space"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("alt+r", ["alt+r"]),
+            ("alt+l", ["alt+l"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("shift+Right x10", ["shift+Right"] * 10),
+            ("Return", ["Return"]), ("drag", ["shift+Left"] * 30 + ["shift+Up"] * 4), ("plain", ["Right"] * 3 + ["Left"] * 3), ("alt+r", ["alt+r"]),
+            ("alt+e", ["alt+e"]), ("Tab x4", ["Tab"] * 4), ("abc", ["a", "b", "c"]), ("Tab x3", ["Tab"] * 3),
+            ("space", ["space"]), ("Escape", ["Escape"]), ("alt+f in elips", ["alt+f"]), ("alt+r", ["alt+r"]),
+            ("alt+f", ["alt+f"])]:
+        press(keys, 0.05 if len(keys) > 3 else 0.6)
+        w.show(name, listen(speech, 1, quiet=2.0))
+
+
 def wait_orca(path, starts):
     """Until Orca has started `starts` times on this file (its first words)."""
     end = time.monotonic() + 60
@@ -255,7 +385,7 @@ def main():
         orca_log(path, what[4:])
     else:
         speech = Speech(path)
-        {"spanish": spanish, "english": english}[what](speech)
+        {"spanish": spanish, "english": english, "page": page, "explore": explore}[what](speech)
         # Nothing more said as the program ends.
         time.sleep(1.0)
         for lang, text in speech.new():

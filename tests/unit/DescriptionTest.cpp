@@ -347,3 +347,26 @@ TEST(DescribeKeyPointer, WhileChoosingTheFocusAndAfterwards)
 }
 
 } // namespace
+
+TEST(DescribeBenchChange, WhatADragChangedComesBeforeTheLensAlreadyTold)
+{
+    const TLensBench b = BenchWithFocus(100);
+    const std::optional<TPoint> tip = TPoint{202, 43};
+    const std::string lens = "Lente convergente, distancia focal 100 píxeles.";
+    const std::string subject =
+        "Objeto a 200 píxeles a la izquierda de la lente, altura 40 píxeles. Imagen real, con "
+        "rayos rojos, invertida y del mismo tamaño, a 200.00 píxeles a la derecha de la "
+        "lente, altura -40.00 píxeles. Aumento -1.00.";
+    EXPECT_EQ(DescribeBenchChange(b, true, tip, '.', true), subject + " " + lens);
+    // A lens not told yet, no object yet, or a wiped diagram: the description as it is.
+    EXPECT_EQ(DescribeBenchChange(b, true, tip, '.', false), lens + " " + subject);
+    for (bool known : {false, true}) {
+        EXPECT_EQ(DescribeBenchChange(b, true, std::nullopt, '.', known),
+                  DescribeBench(b, true, std::nullopt, '.'));
+        EXPECT_EQ(DescribeBenchChange(b, false, tip, '.', known), DescribeBench(b, false, tip, '.'));
+    }
+    TLensBench awaiting = b;
+    awaiting.AwaitingFocus = true;
+    EXPECT_EQ(DescribeBenchChange(awaiting, true, tip, '.', true),
+              subject + " " + lens + " La próxima pulsación define un nuevo foco.");
+}

@@ -51,7 +51,7 @@ async function state(page) {
       out[w.dataset.name] = {controls: JSON.stringify(controls), size: `${canvas.width}x${canvas.height}`,
                              surface: Array.from(digest, (b) => b.toString(16).padStart(2, '0')).join('')};
     }
-    out.live = document.getElementById('optica-live') ? document.getElementById('optica-live').textContent : '';
+    out.live = window.opticaAnnounced;
     const error = document.querySelector('dialog[data-part="error"]');
     out.error = error && error.open ? error.textContent : '';
     return out;
@@ -81,6 +81,15 @@ async function run(file) {
            '--lang=es-ES'],
   });
   const page = context.pages()[0];
+  // The last announcement the live region made (a page may clear the region
+  // once it has spoken, so that nothing is said again).
+  await page.addInitScript(() => {
+    window.opticaAnnounced = '';
+    new MutationObserver(() => {
+      const live = document.getElementById('optica-live');
+      if (live && live.textContent) window.opticaAnnounced = live.textContent;
+    }).observe(document, {childList: true, subtree: true, characterData: true});
+  });
   // The timer's ticks counted by a clock of the test's, not by how fast the machine is.
   await page.clock.install({time: 0});
   await page.goto(pathToFileURL(path.resolve(file)).href);

@@ -244,13 +244,13 @@ async function lensDrag(page, f, touch) {
   const {page, close} = await open('es-ES');
   await page.click(ctl('Ppl', 'sbPolar'));
   // Chromium's accessibility tree through the protocol: Spanish names and
-  // roles, the edit boxes inside their groups, the drawings as images.
+  // roles, the edit boxes inside their groups, the drawings as regions that take their keys.
   const ax = await axTree(page);
   for (const [role, name, description] of [
     ['button', 'Banco de lente delgada', 'Banco de lente delgada (Alt+L)'], ['button', 'Elipsómetro', null],
     ['button', 'Solo Polarizador', null], ['group', 'Campo incidente', null],
     ['textbox', 'Ex', 'amplitud del campo incidente en x'],
-    ['image', 'Panel del campo incidente', 'Campo incidente. El panel está vacío, no hay ningún experimento en curso.'],
+    ['toolbar', 'Panel del campo incidente', 'Campo incidente. El panel está vacío, no hay ningún experimento en curso.'],
     ['dialog', 'Simulación de Elipsómetro ZOLT Ver. 2002', null]]) {
     const node = ax.find(role, name);
     check(node && (description === null || ax.description(node) === description),
@@ -273,7 +273,8 @@ async function lensDrag(page, f, touch) {
   await page.click(ctl('Elips', 'btPolar'));
   check(await page.textContent('dialog[data-part="error"]') === "'0.5' is not a valid floating point value.", 'es: a point is refused');
   const alert = (await axTree(page)).find('alertdialog', 'optica');
-  check(alert !== undefined, 'the error box an alert dialog named optica for screen readers');
+  check(alert !== undefined && (await axTree(page)).description(alert) === "'0.5' is not a valid floating point value.",
+        'the error box an alert dialog named optica, described by its message, for screen readers');
   await page.locator('dialog[data-part="error"] input').click();
   await page.fill(ctl('Elips', 'edEx'), '1E200');
   await page.click(ctl('Elips', 'btPolar'));
@@ -294,14 +295,17 @@ async function lensDrag(page, f, touch) {
   check(await page.evaluate(() => document.activeElement.dataset.name) === 'areaTrace', 'Shift+Tab goes back');
   await page.keyboard.press('Alt+KeyR');
 
-  // The bench from the keyboard: Tab goes round "Regresa", "Reset Datos" and
-  // the bench; Shift+Right twice moves the keyboard's pointer 20 pixels right
+  // The bench from the keyboard: the window shown takes the focus on its first
+  // control, Tab goes round "Regresa", "Reset Datos" and the bench; Shift+Right twice moves the keyboard's pointer 20 pixels right
   // of the lens, Enter sets the focus there, Left and Up drag the object tip;
   // once the keys stop, one polite announcement of the new image.
   await page.keyboard.press('Alt+KeyL');
   const active = () => page.evaluate(() => document.activeElement.dataset.name || document.activeElement.getAttribute('aria-label'));
-  const chain = [];
-  for (let i = 0; i < 4; ++i) {
+  // Once the window is laid out.
+  await page.waitForFunction(() => document.activeElement.closest('[data-name="Lens"]') &&
+                             document.activeElement.dataset.name !== 'Lens', null, {timeout: 2000}).catch(() => {});
+  const chain = [await active()];
+  for (let i = 0; i < 3; ++i) {
     await page.keyboard.press('Tab');
     chain.push(await active());
   }
