@@ -468,11 +468,13 @@ var OpticaWeb = (function () {
     return width;
   }
 
+  // A caption's width and its font's ascent and descent.
   function captionLayOut(text, family, size, bold) {
     const f = font(family, size, bold);
-    const width = Math.max(1, Math.ceil(measure(f, text)));
-    return [width, ascents.get(f) + descents.get(f)];
+    return [measure(f, text), ascents.get(f), descents.get(f)];
   }
+
+  function textWidth(text, family, size, bold) { return measure(font(family, size, bold), text); }
 
   // A caption's glyphs in font f (the context's font) with the top left
   // corner of its cell at x, y: the surface's and the sharp labels' one rule.
@@ -765,7 +767,7 @@ var OpticaWeb = (function () {
           windowShow, windowHide, windowDestroy, windowPresent: present, controlCreate, areaCreate,
           keyCursorCreate, controlRect, controlText, controlName, controlDescription, controlCovered,
           controlToolTip, controlFocusable, keyCursorShow, keyCursorHide, editText, controlFocused,
-          controlShortcut, controlDestroy, tabOrder, timerStart, timerStop, captionLayOut, captionPaint, post,
+          controlShortcut, controlDestroy, tabOrder, timerStart, timerStop, captionLayOut, textWidth, captionPaint, post,
           ended: ended_, error, decimalSeparator, icon, announce, setUp, resize};
 })();
 
