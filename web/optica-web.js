@@ -27,9 +27,20 @@ var OpticaWeb = (function () {
   function css(colour) { return '#' + (colour >>> 0 & 0xFFFFFF).toString(16).padStart(6, '0'); }
   function font(family, size, bold) { return (bold ? 'bold ' : '') + size + 'px "' + family + '"'; }
 
-  // A text of the C++ side: n bytes of UTF-8 at p, whatever they hold.
+  // A text of the C++ side: n bytes of UTF-8 at p, whatever they hold. A
+  // short one of ASCII (a readout, at every move of a drag) is read here:
+  // the decoder costs more than such a text.
   const utf8 = new TextDecoder();
-  function text(p, n) { return n ? utf8.decode(HEAPU8.subarray(p, p + n)) : ''; }
+  function text(p, n) {
+    if (n > 32) return utf8.decode(HEAPU8.subarray(p, p + n));
+    let s = '';
+    for (let i = p; i < p + n; ++i) {
+      const b = HEAPU8[i];
+      if (b >= 0x80) return utf8.decode(HEAPU8.subarray(p, p + n));
+      s += String.fromCharCode(b);
+    }
+    return s;
+  }
 
   function toFront(w) { w.el.style.zIndex = String(++zTop); }
 

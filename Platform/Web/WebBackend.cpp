@@ -477,30 +477,42 @@ public:
                 return *a;
         return *atlases.emplace_back(std::make_unique<TGlyphAtlas>(font));
     }
-    // The caption, which the browser lays out width pixels wide, with its
-    // corner at rect's, inside c (on the surface); false when it cannot be
-    // put together here.
-    bool Paint(const std::string& caption, double width, const TSurfaceView& surface, const TRect& rect,
-               const TRect& c)
+    // Whether the caption can be put together here: only characters the
+    // browser draws one by one, each where the advances and kerning before
+    // it put it.
+    static bool Composable(const std::string& caption)
     {
-        for (const char ch : caption)
-            if (ch < ' ' || ch > '~' || ch == 'f')
-                return false;
-        // Where each glyph starts: the advances before it and the kerning of each pair.
-        starts_.clear();
+        return std::all_of(caption.begin(), caption.end(),
+                           [](char ch) { return ch >= ' ' && ch <= '~' && ch != 'f'; });
+    }
+    // A composable caption laid out as the browser lays it out: where each
+    // glyph starts from its corner; its width.
+    double LayOut(const std::string& caption, std::vector<double>& starts)
+    {
+        starts.clear();
         double x = 0;
         for (size_t i = 0; i < caption.size(); ++i) {
-            starts_.push_back(x);
+            starts.push_back(x);
             x += Advance(caption[i]) + (i + 1 < caption.size() ? Kerning(caption[i], caption[i + 1]) : 0.0);
         }
-        if (x != width)
-            return false;
+        return x;
+    }
+    // The font's height as the browser gives it, once known.
+    bool Measured() const { return height_ > 0; }
+    int32_t Height() const { return height_; }
+    void SetHeight(int32_t height) { height_ = height; }
+    // The caption laid out with its glyphs at starts, with its corner at
+    // rect's, inside c (on the surface); false when two glyphs would share
+    // a column (the browser draws the caption then).
+    bool Paint(const std::vector<double>& starts, const std::string& caption, const TSurfaceView& surface,
+               const TRect& rect, const TRect& c)
+    {
         // Each glyph's inked columns on the surface, none shared with the last.
         placed_.clear();
         int32_t lastInk = std::numeric_limits<int32_t>::min();
         for (size_t i = 0; i < caption.size(); ++i) {
-            const double left = std::floor(starts_[i]);
-            const TGlyph& g = Glyph(caption[i], starts_[i] - left, rect.Height);
+            const double left = std::floor(starts[i]);
+            const TGlyph& g = Glyph(caption[i], starts[i] - left, rect.Height);
             if (g.First > g.Last)
                 continue;
             const int32_t at = rect.Left + static_cast<int32_t>(left) - Margin();
@@ -581,7 +593,7 @@ private:
     std::map<char, double> advances_;
     std::map<uint16_t, double> kerning_;
     std::map<std::tuple<char, double, int32_t>, TGlyph> glyphs_;
-    std::vector<double> starts_;
+    int32_t height_ = 0;
     std::vector<std::pair<const TGlyph*, int32_t>> placed_;
 };
 
@@ -590,21 +602,31 @@ private:
 class TCaptionPeer final : public ICaptionPeer {
 public:
     explicit TCaptionPeer(const TFontSpec& font) : font_(font), atlas_(TGlyphAtlas::Of(font)) {}
+    // A composable caption is laid out from the atlas once the font's
+    // height is known; the first, and every other, by the browser.
     TSize LayOut(const std::string& caption) override
     {
         caption_ = caption;
-        double laid[3] = {0, 0, 0}; // width, ascent, descent
-        WebCaptionLayOut(caption.data(), Length(caption), Family(font_), font_.Size, font_.Bold, laid);
-        width_ = laid[0];
-        return {std::max(1, static_cast<int32_t>(std::ceil(width_))),
-                static_cast<int32_t>(laid[1] + laid[2])};
+        composable_ = TGlyphAtlas::Composable(caption);
+        double width = 0;
+        if (composable_ && atlas_.Measured())
+            width = atlas_.LayOut(caption, starts_);
+        else {
+            double laid[3] = {0, 0, 0}; // width, ascent, descent
+            WebCaptionLayOut(caption.data(), Length(caption), Family(font_), font_.Size, font_.Bold, laid);
+            width = laid[0];
+            atlas_.SetHeight(static_cast<int32_t>(laid[1] + laid[2]));
+            // The atlas's layout of it must be the browser's.
+            composable_ = composable_ && atlas_.LayOut(caption, starts_) == width;
+        }
+        return {std::max(1, static_cast<int32_t>(std::ceil(width))), atlas_.Height()};
     }
     // The face colour goes under the glyphs either way: whether it is there
     // already (onFace) makes no difference.
     void Paint(const TSurfaceView& surface, const TRect& rect, const TRect& clip, bool) override
     {
         const TRect c = rect.Intersected(clip).Intersected(surface.Rect());
-        if (c.Empty() || atlas_.Paint(caption_, width_, surface, rect, c))
+        if (c.Empty() || (composable_ && atlas_.Paint(starts_, caption_, surface, rect, c)))
             return;
         glyphs_.resize(static_cast<size_t>(c.Width) * static_cast<size_t>(c.Height));
         WebCaptionPaint(caption_.data(), Length(caption_), Family(font_), font_.Size, font_.Bold,
@@ -623,7 +645,8 @@ private:
     TFontSpec font_;
     TGlyphAtlas& atlas_;
     std::string caption_;
-    double width_ = 0;
+    bool composable_ = false;
+    std::vector<double> starts_;                 // of the caption's glyphs, when composable
     static inline std::vector<uint32_t> glyphs_; // the page's pixels of one paint, R G B A
 };
 
