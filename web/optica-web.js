@@ -657,6 +657,23 @@ var OpticaWeb = (function () {
     HEAPU8.set(g.getImageData(0, 0, w, h).data, out);
   }
 
+  // One-character glyphs side by side, each in a block w wide, starting
+  // margin + its phase into it: the blocks' pixels as the canvas has them into out.
+  function glyphsPaint(chars, phases, family, size, bold, colour, face, out, margin, w, h) {
+    const f = font(family, size, bold), n = chars.length;
+    measure(f, chars[0]);
+    const g = ctx2d(f);
+    if (g.canvas.width < n * w || g.canvas.height < h) {
+      g.canvas.width = Math.max(g.canvas.width, n * w);
+      g.canvas.height = Math.max(g.canvas.height, h);
+      g.font = f;
+    }
+    g.fillStyle = css(face);
+    g.fillRect(0, 0, n * w, h);
+    for (let i = 0; i < n; ++i) captionGlyphs(g, f, chars[i], colour, i * w + margin + phases[i], 0);
+    HEAPU8.set(g.getImageData(0, 0, n * w, h).data, out);
+  }
+
   function post() {
     if (postScheduled || ended) return;
     postScheduled = true;
@@ -778,7 +795,7 @@ var OpticaWeb = (function () {
           windowShow, windowHide, windowDestroy, windowPresent: present, controlCreate, areaCreate,
           keyCursorCreate, controlRect, controlText, controlName, controlDescription, controlCovered,
           controlToolTip, controlFocusable, keyCursorShow, keyCursorHide, editText, controlFocused,
-          controlShortcut, controlDestroy, tabOrder, timerStart, timerStop, captionLayOut, textWidth, captionPaint, post,
+          controlShortcut, controlDestroy, tabOrder, timerStart, timerStop, captionLayOut, textWidth, captionPaint, glyphsPaint, post,
           ended: ended_, error, decimalSeparator, icon, announce, setUp, resize};
 })();
 

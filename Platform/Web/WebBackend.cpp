@@ -89,6 +89,12 @@ EM_JS(double, WebTextWidth, (const char* s, int n, const char* family, int size,
 EM_JS(void, WebCaptionPaint, (const char* s, int n, const char* family, int size, int bold, int colour, int face,
                               uint8_t* out, double x, int y, int w, int h),
       { OpticaWeb.captionPaint(OpticaWeb.text(s, n), UTF8ToString(family), size, !!bold, colour, face, out, x, y, w, h); });
+// Glyphs side by side on the face colour, the i-th starting phases[i] into
+// the margin of its block of w x h pixels; the blocks' pixels (R G B A) into out.
+EM_JS(void, WebGlyphsPaint, (const char* s, int n, const double* phases, const char* family, int size, int bold,
+                             int colour, int face, uint8_t* out, int margin, int w, int h),
+      { OpticaWeb.glyphsPaint(OpticaWeb.text(s, n), HEAPF64.subarray(phases >> 3, (phases >> 3) + n),
+                              UTF8ToString(family), size, !!bold, colour, face, out, margin, w, h); });
 EM_JS(void, WebPost, (), { OpticaWeb.post(); });
 EM_JS(void, WebEnded, (int code), { OpticaWeb.ended(code); });
 EM_JS(void, WebError, (const char* title, int titleLength, const char* text, int textLength),
@@ -508,11 +514,12 @@ public:
                const TRect& rect, const TRect& c)
     {
         // Each glyph's inked columns on the surface, none shared with the last.
+        Draw(starts, caption, rect.Height);
         placed_.clear();
         int32_t lastInk = std::numeric_limits<int32_t>::min();
         for (size_t i = 0; i < caption.size(); ++i) {
             const double left = std::floor(starts[i]);
-            const TGlyph& g = Glyph(caption[i], starts[i] - left, rect.Height);
+            const TGlyph& g = glyphs_.find({caption[i], starts[i] - left, rect.Height})->second;
             if (g.First > g.Last)
                 continue;
             const int32_t at = rect.Left + static_cast<int32_t>(left) - Margin();
@@ -561,39 +568,87 @@ private:
     {
         return WebTextWidth(text.data(), Length(text), Family(font_), font_.Size, font_.Bold);
     }
-    const TGlyph& Glyph(char ch, double phase, int32_t height)
+    // The glyphs of the caption at starts not kept yet, drawn by the browser
+    // in one go (side by side, each in a block of its own) and kept.
+    void Draw(const std::vector<double>& starts, const std::string& caption, int32_t height)
     {
-        auto [at, made] = glyphs_.try_emplace({ch, phase, height}, TGlyph{});
-        if (!made)
-            return at->second;
-        const int32_t w = static_cast<int32_t>(std::ceil(Advance(ch))) + 2 * Margin();
-        std::vector<uint32_t> drawn(static_cast<size_t>(w) * static_cast<size_t>(height));
-        const std::string text(1, ch);
-        WebCaptionPaint(text.data(), 1, Family(font_), font_.Size, font_.Bold, static_cast<int>(font_.Color),
-                        static_cast<int>(Face), reinterpret_cast<uint8_t*>(drawn.data()), Margin() + phase, 0,
-                        w, height);
-        TGlyph& g = at->second;
-        const uint32_t face = Swapped(Opaque | Face);
-        for (int32_t x = 0; x < w; ++x)
-            for (int32_t y = 0; y < height; ++y)
-                if (drawn[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] != face) {
-                    if (g.Last < g.First)
-                        g.First = x;
-                    g.Last = x;
-                    break;
+        std::string chars;
+        phases_.clear();
+        for (size_t i = 0; i < caption.size(); ++i) {
+            const double phase = starts[i] - std::floor(starts[i]);
+            bool queued = glyphs_.count({caption[i], phase, height}) != 0;
+            for (size_t k = 0; k < chars.size() && !queued; ++k)
+                queued = chars[k] == caption[i] && phases_[k] == phase;
+            if (queued)
+                continue;
+            chars += caption[i];
+            phases_.push_back(phase);
+        }
+        Draw(chars, height);
+    }
+
+public:
+    // Where numbers' glyphs start in a font whose advances are 128ths of a
+    // pixel (the page's, at the layouts' sizes), drawn before a readout
+    // needs them: the first frames of a drag then find them kept. (Any
+    // other start is drawn when first needed, as ever.)
+    void DrawNumbers()
+    {
+        if (!Measured())
+            return;
+        for (const char ch : std::string(" 0123456789,.-+")) {
+            std::string chars;
+            phases_.clear();
+            for (int k = 0; k < 128; ++k)
+                if (!glyphs_.count({ch, k / 128.0, height_})) {
+                    chars += ch;
+                    phases_.push_back(k / 128.0);
                 }
-        for (int32_t y = 0; y < height && g.First <= g.Last; ++y)
-            for (int32_t x = g.First; x <= g.Last; ++x)
-                g.Pixels.push_back(
-                    Opaque |
-                    Swapped(drawn[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)]));
-        return g;
+            Draw(chars, height_);
+        }
+    }
+
+private:
+    // chars at phases_, drawn by the browser side by side and kept.
+    void Draw(const std::string& chars, int32_t height)
+    {
+        if (chars.empty())
+            return;
+        double widest = 0;
+        for (const char ch : chars)
+            widest = std::max(widest, Advance(ch));
+        const int32_t w = static_cast<int32_t>(std::ceil(widest)) + 2 * Margin();
+        const size_t row = static_cast<size_t>(w) * chars.size();
+        std::vector<uint32_t> drawn(row * static_cast<size_t>(height));
+        WebGlyphsPaint(chars.data(), Length(chars), phases_.data(), Family(font_), font_.Size, font_.Bold,
+                       static_cast<int>(font_.Color), static_cast<int>(Face),
+                       reinterpret_cast<uint8_t*>(drawn.data()), Margin(), w, height);
+        const uint32_t face = Swapped(Opaque | Face);
+        for (size_t k = 0; k < chars.size(); ++k) {
+            TGlyph& g = glyphs_[{chars[k], phases_[k], height}];
+            const uint32_t* block = drawn.data() + k * static_cast<size_t>(w);
+            const auto at = [&](int32_t x, int32_t y) {
+                return block[static_cast<size_t>(y) * row + static_cast<size_t>(x)];
+            };
+            for (int32_t x = 0; x < w; ++x)
+                for (int32_t y = 0; y < height; ++y)
+                    if (at(x, y) != face) {
+                        if (g.Last < g.First)
+                            g.First = x;
+                        g.Last = x;
+                        break;
+                    }
+            for (int32_t y = 0; y < height && g.First <= g.Last; ++y)
+                for (int32_t x = g.First; x <= g.Last; ++x)
+                    g.Pixels.push_back(Opaque | Swapped(at(x, y)));
+        }
     }
     TFontSpec font_;
     std::map<char, double> advances_;
     std::map<uint16_t, double> kerning_;
     std::map<std::tuple<char, double, int32_t>, TGlyph> glyphs_;
     int32_t height_ = 0;
+    std::vector<double> phases_; // of the glyphs Draw has the browser draw
     std::vector<std::pair<const TGlyph*, int32_t>> placed_;
 };
 
@@ -615,7 +670,11 @@ public:
             double laid[3] = {0, 0, 0}; // width, ascent, descent
             WebCaptionLayOut(caption.data(), Length(caption), Family(font_), font_.Size, font_.Bold, laid);
             width = laid[0];
-            atlas_.SetHeight(static_cast<int32_t>(laid[1] + laid[2]));
+            if (!atlas_.Measured()) {
+                atlas_.SetHeight(static_cast<int32_t>(laid[1] + laid[2]));
+                TGlyphAtlas* atlas = &atlas_;
+                Platform::TApplication::Instance().Backend().Post([atlas] { atlas->DrawNumbers(); });
+            }
             // The atlas's layout of it must be the browser's.
             composable_ = composable_ && atlas_.LayOut(caption, starts_) == width;
         }
