@@ -773,6 +773,7 @@ public:
     {
         return std::make_unique<TCaptionPeer>(font);
     }
+    TAbilities Abilities() const override { return Web::Abilities; }
     TColor FaceColor() const override { return Face; }
     void SetIcon(const std::string& picture) override { WebIcon(picture.c_str()); }
     int Run() override { return 0; }
