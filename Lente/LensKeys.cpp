@@ -169,7 +169,8 @@ void TLens::SetUpAccess()
     // widget of the chain; with the bench after them the layout's order takes.
     SetTabOrder(*Button1, *btReset);
     SetTabOrder(*btReset, *BenchKeys);
-    SetToolTip(KeyHelp);
+    // Said with the window, never shown: a tooltip would cover the bench.
+    SetAccessibleDescription(KeyHelp);
     Platform::Access::Name(*Find<Platform::TControl>("Shape1"), "Indicación del plano de la lente");
     Platform::Access::Name(*Find<Platform::TControl>("Shape2"), "Indicación del lado del foco negativo");
     Platform::Access::Name(*Find<Platform::TControl>("Shape3"), "Indicación del lado del foco positivo");

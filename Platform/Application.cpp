@@ -69,6 +69,4 @@ void TApplication::Post(std::function<void()> work)
 
 char TApplication::DecimalSeparator() { return Instance().backend_->DecimalSeparator(); }
 
-std::string TApplication::Title() { return Instance().backend_->ProgramName(); }
-
 } // namespace Platform

@@ -69,9 +69,6 @@ public:
     // a separator of more than one byte falls back to '.'.
     static char DecimalSeparator();
 
-    // The executable's file name without its extension.
-    static std::string Title();
-
 private:
     void Adopt(std::unique_ptr<TForm> form);
 

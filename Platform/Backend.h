@@ -30,7 +30,7 @@ enum class TAbility : uint8_t {
     CopyImage,       // IWindowPeer::CopyImage puts a picture on the clipboard
     WindowShortcuts, // IWindowPeer::AddShortcut: a window-wide key reaches HandleShortcut
     ButtonShortcuts, // IControlPeer::SetShortcut: a picture button's key
-    ToolTips,        // SetToolTip of windows and controls
+    ToolTips,        // IControlPeer::SetToolTip: a picture button's tooltip
     ScreenReader,    // accessible names and descriptions, covered controls, Announce
     KeyCursor,       // CreateKeyCursor's peer shows the keyboard's pointer
     Glyphs,          // ICaptionPeer draws the captions' text
@@ -139,7 +139,8 @@ public:
     virtual std::unique_ptr<IControlPeer> CreateKeyCursor() = 0;
     // Tab goes from a to b.
     virtual void SetTabOrder(IControlPeer& a, IControlPeer& b) = 0;
-    virtual void SetToolTip(const std::string& text) = 0;
+    // No tooltip: one would cover the drawing. What a window has to say goes
+    // to screen readers.
     virtual void SetAccessibleDescription(const std::string& text) = 0;
     // A screen reader says text now, whatever has the focus.
     virtual void Announce(const std::string& text) = 0;

@@ -39,6 +39,24 @@ THandler Bound(const std::map<std::string, THandler>& handlers,
 
 constexpr uint32_t Opaque = 0xFF000000u;
 
+constexpr TShiftState Buttons = ssLeft | ssRight | ssMiddle;
+// What a mouse event tells the handlers: the buttons and Shift, Alt, Ctrl
+// (a drag with Meta held is a plain drag, on every backend).
+constexpr TShiftState MouseState = Buttons | ssShift | ssAlt | ssCtrl;
+
+TShiftState ButtonBit(TMouseButton b)
+{
+    switch (b) {
+    case TMouseButton::mbLeft:
+        return ssLeft;
+    case TMouseButton::mbRight:
+        return ssRight;
+    case TMouseButton::mbMiddle:
+        return ssMiddle;
+    }
+    return 0;
+}
+
 } // namespace
 
 TForm::TForm(TFormContext context, std::string layout)
@@ -53,6 +71,8 @@ TForm::~TForm()
     // The controls' peers go before the window's.
     named_.clear();
     graphics_.clear();
+    natives_.clear();
+    pressedOn_ = nullptr;
     labels_.clear();
     while (!controls_.empty())
         controls_.pop_back();
@@ -151,6 +171,8 @@ void TForm::BuildControls(const std::vector<TControlSpec>& controls, IControlPee
         }
         if (!control)
             continue;
+        if (formLevel && c.Kind != TControlKind::Label && c.Kind != TControlKind::Shape)
+            natives_.push_back(control);
         control->SetPeer(window_->CreateControl(c, parent, *control));
         control->SetRect(c.Kind == TControlKind::Label ? TRect{c.Rect.Left, c.Rect.Top, 0, 0} : c.Rect);
         if (auto* button = dynamic_cast<TButton*>(control))
@@ -257,29 +279,65 @@ bool TForm::HandleClose()
     return false;
 }
 
+TControl* TForm::ControlAt(TPoint p) const
+{
+    // Native controls lie above the surface and so above every graphic
+    // control; within each kind, as the platform paint and the window
+    // system stack them, a later one lies above an earlier one.
+    for (auto it = natives_.rbegin(); it != natives_.rend(); ++it)
+        if ((*it)->Rect().Contains(p))
+            return *it;
+    for (auto it = graphics_.rbegin(); it != graphics_.rend(); ++it)
+        if ((*it)->Rect().Contains(p))
+            return *it;
+    return nullptr;
+}
+
+bool TForm::ForForm(TShiftState shift, TPoint p)
+{
+    const bool form = pressing_ ? pressedOn_ == nullptr : ControlAt(p) == nullptr;
+    if (!(shift & Buttons))
+        pressing_ = false;
+    return form;
+}
+
 void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p)
 {
-    if (onMouseDown_)
+    shift &= MouseState;
+    // A press with another button held belongs where that button's press
+    // went (as a window system's grab keeps it); else it starts anew, also
+    // after a release that never came.
+    if (!pressing_ || !(shift & Buttons & ~ButtonBit(button)))
+        pressedOn_ = ControlAt(p);
+    pressing_ = true;
+    if (!pressedOn_ && onMouseDown_)
         guard_.Dispatch([&] { onMouseDown_(button, shift, p.X, p.Y); });
 }
 
 void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p)
 {
-    if (onMouseUp_)
+    shift &= MouseState;
+    if (ForForm(shift, p) && onMouseUp_)
         guard_.Dispatch([&] { onMouseUp_(button, shift, p.X, p.Y); });
 }
 
 void TForm::HandleMouseMove(TShiftState shift, TPoint p)
 {
-    if (onMouseMove_)
+    shift &= MouseState;
+    if (ForForm(shift, p) && onMouseMove_)
         guard_.Dispatch([&] { onMouseMove_(shift, p.X, p.Y); });
 }
 
 void TForm::SendMouseDown(TMouseButton button, TShiftState shift, int x, int y)
 {
-    HandleMouseDown(button, shift, {x, y});
+    if (onMouseDown_)
+        guard_.Dispatch([&] { onMouseDown_(button, shift, x, y); });
 }
 
-void TForm::SendMouseMove(TShiftState shift, int x, int y) { HandleMouseMove(shift, {x, y}); }
+void TForm::SendMouseMove(TShiftState shift, int x, int y)
+{
+    if (onMouseMove_)
+        guard_.Dispatch([&] { onMouseMove_(shift, x, y); });
+}
 
 } // namespace Platform

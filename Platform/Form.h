@@ -112,7 +112,8 @@ public:
     void SetEndsProgram() { endsProgram_ = true; }
 
     // The form-level mouse handlers with the arguments a mouse would give,
-    // inside the handler guard: the keyboard works the bench through these.
+    // inside the handler guard: the keyboard works the bench through these
+    // (they go to the form wherever the point lies).
     void SendMouseDown(TMouseButton button, TShiftState shift, int x, int y);
     void SendMouseMove(TShiftState shift, int x, int y);
 
@@ -125,11 +126,20 @@ public:
     void CopySurface() const { window_->CopyImage(view_); }
 
     void SetTabOrder(TControl& a, TControl& b);
-    void SetToolTip(const std::string& text) { window_->SetToolTip(text); }
     void SetAccessibleDescription(const std::string& text) { window_->SetAccessibleDescription(text); }
 
+    // The control a press at client point p belongs to: the topmost control
+    // of the form's own level whose rectangle holds p, native controls above
+    // graphic ones and a later one above an earlier; null where the form's
+    // surface itself lies under p. A graphic control takes the mouse inside
+    // its rectangle whether a drawing covers it or not.
+    TControl* ControlAt(TPoint p) const;
+
     // What the backend reports, each run inside the handler guard where it
-    // reaches program code.
+    // reaches program code. The mouse goes where ControlAt says: to the
+    // form's handlers only on its own surface; a press's moves and release
+    // go where the press went, until the last button is up. A backend
+    // forwards every event on the client area and decides none of this.
     void HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p);
     void HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p);
     void HandleMouseMove(TShiftState shift, TPoint p);
@@ -154,6 +164,9 @@ private:
     void Adopt(std::unique_ptr<TControl> control);
     void SizeLabels();
     void MakeSurface(TSize size);
+    // Whether a mouse event at p with these buttons held (after it) goes to
+    // the form's own handlers; ends the press when no button is held.
+    bool ForForm(TShiftState shift, TPoint p);
 
     IBackend& backend_;
     THandlerGuard& guard_;
@@ -168,7 +181,8 @@ private:
     std::vector<std::unique_ptr<TControl>> controls_;
     std::map<std::string, TControl*> named_;
     std::vector<TGraphicControl*> graphics_;
-    std::vector<TRect> painted_; // by platform paints, not yet flushed
+    std::vector<TControl*> natives_; // at form level: edit boxes, buttons, group boxes
+    std::vector<TRect> painted_;     // by platform paints, not yet flushed
     // Not yet sized to their captions: the text layout of the first caption
     // loads the font, which a window nobody has opened does not need.
     std::vector<TLabel*> labels_;
@@ -182,6 +196,9 @@ private:
     std::function<void()> onFirstPaint_;
     std::vector<TNotifyEvent> shortcuts_; // by id
     bool endsProgram_ = false;
+    // The press in progress (a button held) and the control it went to (null: the form).
+    bool pressing_ = false;
+    TControl* pressedOn_ = nullptr;
 };
 
 } // namespace Platform

@@ -5,6 +5,8 @@
 // (tests/unit/CoreIdentity.cpp), so that their entries name the same cases.
 #pragma once
 
+#include "Platform/Geometry.h"
+
 #include <array>
 
 namespace IdentityScenarios {
@@ -53,5 +55,30 @@ inline constexpr const char* Fields[][3] = {
 inline constexpr const char* Elements[][3] = {{"0", "90", "45"},     {"30", "45", "0"},
                                               {"45", "180", "22.5"}, {"90", "33.3", "60"},
                                               {"12.5", "90", "-45"}, {"137", "270", "10"}};
+
+// Where presses on a control go, from its rectangle: its four corner pixels
+// and its centre, inside; the pixel just outside the middle of each side.
+struct TPressPlace {
+    const char* Name;
+    bool Inside;
+    int HalvesX, OffsetX, HalvesY, OffsetY; // from the left and top: halves of the size, and pixels
+    Platform::TPoint At(const Platform::TRect& r) const
+    {
+        return {r.Left + HalvesX * r.Width / 2 + OffsetX, r.Top + HalvesY * r.Height / 2 + OffsetY};
+    }
+};
+inline constexpr TPressPlace PressPlaces[] = {
+    {"top-left", true, 0, 0, 0, 0},     {"top-right", true, 2, -1, 0, 0},
+    {"bottom-left", true, 0, 0, 2, -1}, {"bottom-right", true, 2, -1, 2, -1},
+    {"centre", true, 1, 0, 1, 0},       {"left", false, 0, -1, 1, 0},
+    {"right", false, 2, 0, 1, 0},       {"above", false, 1, 0, 0, -1},
+    {"below", false, 1, 0, 2, 0}};
+
+// The graphic controls pressed: the lens window's hint, then its captions
+// and readouts; the ellipsometer's labels at window level.
+inline constexpr const char* LensGraphics[] = {"Shape1",  "Shape2", "Shape3",  "Label1",  "Label2",
+                                               "btFoco",  "Label9", "etSo",    "Label10", "etSi",
+                                               "Label11", "etHo",   "Label12", "etHi"};
+inline constexpr const char* ElipsGraphics[] = {"Label20", "Label21", "Label22", "etAccion", "Label16"};
 
 } // namespace IdentityScenarios

@@ -83,7 +83,6 @@ public:
     }
     std::unique_ptr<IControlPeer> CreateKeyCursor() override { return std::make_unique<TControlPeer>(""); }
     void SetTabOrder(IControlPeer&, IControlPeer&) override {}
-    void SetToolTip(const std::string&) override {}
     void SetAccessibleDescription(const std::string&) override {}
     void Announce(const std::string& text) override { Announcements().push_back(text); }
 

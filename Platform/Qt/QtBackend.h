@@ -14,8 +14,10 @@
 #include <QFont>
 #include <QGroupBox>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPointF>
 #include <QPointer>
 #include <QPushButton>
 #include <QRect>
@@ -53,6 +55,16 @@ QFont ToQFont(const TFontSpec& font);
 QPixmap ReadPicture(const QString& path);
 // A QImage over the surface's pixels (no copy).
 QImage Wrap(const TSurfaceView& surface);
+
+// The modifier keys (and mouse buttons) of a Qt event in the layer's terms,
+// and the layer's modifiers as Qt's: one table both ways.
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons = {});
+Qt::KeyboardModifiers ModifiersOf(TShiftState shift);
+// A window-wide or picture button's key, such as Alt+L.
+QKeySequence KeySequence(const TShortcut& key);
+// A pointer position in whole client pixels: the nearest, a half away from
+// zero (as Qt's own rounding does), one rule for a fractional scale.
+TPoint PointOf(const QPointF& p);
 
 // What every control peer does the same way, on its widget.
 class TPeer : public IControlPeer {
@@ -136,7 +148,6 @@ public:
     std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) override;
     std::unique_ptr<IControlPeer> CreateKeyCursor() override;
     void SetTabOrder(IControlPeer& a, IControlPeer& b) override;
-    void SetToolTip(const std::string& text) override { setToolTip(ToQt(text)); }
     void SetAccessibleDescription(const std::string& text) override { setAccessibleDescription(ToQt(text)); }
     void Announce(const std::string& text) override;
     void AddShortcut(const TShortcut& key, int id) override;
@@ -174,9 +185,11 @@ private:
     bool remapping_ = false; // mapped anew to come back (Wayland)
 };
 
-// Labels and shapes: at form level a transparent widget of the control's
-// extent that paints nothing (the surface under it shows) and keeps the mouse
-// from the form; in a group box a widget that paints the caption itself.
+// Labels and shapes: at form level a widget of the control's extent for
+// assistive technology that paints nothing (the surface under it shows); in
+// a group box a widget that paints the caption itself. Both are transparent
+// for the mouse: the window gets the events and its form decides which
+// control they belong to, as on every backend.
 class TLabelWidget final : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString text READ Caption)
@@ -189,9 +202,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     QString caption_;
@@ -205,9 +215,6 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseMoveEvent(QMouseEvent* e) override;
 
 private:
     bool boxed_;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Access.h"
-#include "Platform/Application.h"
 #include "Platform/Canvas.h"
 #include "Platform/Controls.h"
 #include "Platform/Form.h"
@@ -14,7 +13,6 @@
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QKeySequence>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -117,18 +115,7 @@ public:
     explicit TButtonPeer(QAbstractButton* w) : TPeer(w), button_(w) {}
     void SetText(const std::string& text) override { button_->setText(ToQt(text)); }
     std::string Text() const override { return button_->text().toStdString(); }
-    void SetShortcut(const TShortcut& key) override
-    {
-        QKeyCombination combination(Qt::Key(Qt::Key_A + (key.Letter - 'A')));
-        Qt::KeyboardModifiers mods;
-        if (key.Modifiers & ssAlt)
-            mods |= Qt::AltModifier;
-        if (key.Modifiers & ssCtrl)
-            mods |= Qt::ControlModifier;
-        if (key.Modifiers & ssShift)
-            mods |= Qt::ShiftModifier;
-        button_->setShortcut(QKeySequence(QKeyCombination(mods, combination.key())));
-    }
+    void SetShortcut(const TShortcut& key) override { button_->setShortcut(KeySequence(key)); }
 
 private:
     QAbstractButton* button_;
@@ -379,6 +366,7 @@ void TCaption::PaintOn(QPainter& painter, const QRect& r, const QColor& face) co
 TLabelWidget::TLabelWidget(QWidget* parent, bool boxed, const TFontSpec& font, const QString& caption)
     : QWidget(parent), caption_(caption)
 {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     if (boxed) {
         glyphs_ = std::make_unique<TCaption>(font, false);
     } else {
@@ -411,14 +399,10 @@ void TLabelWidget::paintEvent(QPaintEvent*)
     glyphs_->PaintOn(painter, rect(), palette().color(QPalette::Window));
 }
 
-// A press on a graphic control belongs to it: it must not reach the form.
-void TLabelWidget::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void TLabelWidget::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
-void TLabelWidget::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
-
 TShapeWidget::TShapeWidget(QWidget* parent, bool boxed, TColor brush, TColor pen)
     : QWidget(parent), boxed_(boxed), brush_(brush), pen_(pen)
 {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
     if (!boxed_) {
         setAttribute(Qt::WA_NoSystemBackground);
         setUpdatesEnabled(false);
@@ -435,10 +419,6 @@ void TShapeWidget::paintEvent(QPaintEvent*)
     if (r.width() > 2 && r.height() > 2)
         painter.fillRect(r.adjusted(1, 1, -1, -1), ToQColor(brush_));
 }
-
-void TShapeWidget::mousePressEvent(QMouseEvent* e) { e->accept(); }
-void TShapeWidget::mouseReleaseEvent(QMouseEvent* e) { e->accept(); }
-void TShapeWidget::mouseMoveEvent(QMouseEvent* e) { e->accept(); }
 
 void TEditWidget::focusInEvent(QFocusEvent* e)
 {
@@ -532,28 +512,20 @@ void TDrawingAreaWidget::keyPressEvent(QKeyEvent* e)
     default:
         break;
     }
-    const Qt::KeyboardModifiers mods = e->modifiers();
-    if (mods & Qt::ShiftModifier)
-        key.Shift |= ssShift;
-    if (mods & Qt::ControlModifier)
-        key.Shift |= ssCtrl;
-    if (mods & Qt::AltModifier)
-        key.Shift |= ssAlt;
-    if (mods & Qt::MetaModifier)
-        key.Shift |= ssMeta;
-    if (!TApplication::Instance().DispatchAnswer([&] { return area_.KeyDown(key); }))
+    key.Shift = ShiftOf(e->modifiers());
+    if (!area_.Form().Guard().DispatchAnswer([&] { return area_.KeyDown(key); }))
         QWidget::keyPressEvent(e);
 }
 
 void TDrawingAreaWidget::focusInEvent(QFocusEvent* e)
 {
-    TApplication::Instance().Dispatch([this] { area_.FocusIn(); });
+    area_.Form().Guard().Dispatch([this] { area_.FocusIn(); });
     QWidget::focusInEvent(e);
 }
 
 void TDrawingAreaWidget::focusOutEvent(QFocusEvent* e)
 {
-    TApplication::Instance().Dispatch([this] { area_.FocusOut(); });
+    area_.Form().Guard().Dispatch([this] { area_.FocusOut(); });
     QWidget::focusOutEvent(e);
 }
 

@@ -14,6 +14,7 @@
 #include <QShortcut>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -21,25 +22,55 @@ namespace Platform::QtBackend {
 
 namespace {
 
+constexpr struct {
+    Qt::KeyboardModifier Qt;
+    TShiftState Shift;
+} Modifiers[] = {{Qt::ShiftModifier, ssShift},
+                 {Qt::AltModifier, ssAlt},
+                 {Qt::ControlModifier, ssCtrl},
+                 {Qt::MetaModifier, ssMeta}};
+
+constexpr struct {
+    Qt::MouseButton Qt;
+    TShiftState Shift;
+    TMouseButton Button;
+} Buttons[] = {{Qt::LeftButton, ssLeft, TMouseButton::mbLeft},
+               {Qt::RightButton, ssRight, TMouseButton::mbRight},
+               {Qt::MiddleButton, ssMiddle, TMouseButton::mbMiddle}};
+
+} // namespace
+
 TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
 {
     TShiftState s = 0;
-    if (mods & Qt::ShiftModifier)
-        s |= ssShift;
-    if (mods & Qt::AltModifier)
-        s |= ssAlt;
-    if (mods & Qt::ControlModifier)
-        s |= ssCtrl;
-    if (buttons & Qt::LeftButton)
-        s |= ssLeft;
-    if (buttons & Qt::RightButton)
-        s |= ssRight;
-    if (buttons & Qt::MiddleButton)
-        s |= ssMiddle;
+    for (const auto& m : Modifiers)
+        if (mods & m.Qt)
+            s |= m.Shift;
+    for (const auto& b : Buttons)
+        if (buttons & b.Qt)
+            s |= b.Shift;
     return s;
 }
 
-} // namespace
+Qt::KeyboardModifiers ModifiersOf(TShiftState shift)
+{
+    Qt::KeyboardModifiers mods;
+    for (const auto& m : Modifiers)
+        if (shift & m.Shift)
+            mods |= m.Qt;
+    return mods;
+}
+
+QKeySequence KeySequence(const TShortcut& key)
+{
+    return QKeySequence(QKeyCombination(ModifiersOf(key.Modifiers), Qt::Key(Qt::Key_A + (key.Letter - 'A'))));
+}
+
+TPoint PointOf(const QPointF& p)
+{
+    const auto pixel = [](qreal v) { return static_cast<int32_t>(std::round(v)); };
+    return {pixel(p.x()), pixel(p.y())};
+}
 
 QImage Wrap(const TSurfaceView& surface)
 {
@@ -262,19 +293,15 @@ void TWindow::closeEvent(QCloseEvent* e)
 
 void TWindow::MouseEvent(QMouseEvent* e, bool press)
 {
-    TMouseButton button = TMouseButton::mbLeft;
-    if (e->button() == Qt::RightButton)
-        button = TMouseButton::mbRight;
-    else if (e->button() == Qt::MiddleButton)
-        button = TMouseButton::mbMiddle;
-    else if (e->button() != Qt::LeftButton)
+    const auto* b = std::find_if(std::begin(Buttons), std::end(Buttons),
+                                 [e](const auto& button) { return button.Qt == e->button(); });
+    if (b == std::end(Buttons))
         return;
     const TShiftState shift = ShiftOf(e->modifiers(), e->buttons());
-    const QPoint p = e->position().toPoint();
     if (press)
-        form_.HandleMouseDown(button, shift, {p.x(), p.y()});
+        form_.HandleMouseDown(b->Button, shift, PointOf(e->position()));
     else
-        form_.HandleMouseUp(button, shift, {p.x(), p.y()});
+        form_.HandleMouseUp(b->Button, shift, PointOf(e->position()));
 }
 
 void TWindow::mousePressEvent(QMouseEvent* e) { MouseEvent(e, true); }
@@ -282,23 +309,14 @@ void TWindow::mouseReleaseEvent(QMouseEvent* e) { MouseEvent(e, false); }
 
 void TWindow::mouseMoveEvent(QMouseEvent* e)
 {
-    const QPoint p = e->position().toPoint();
-    form_.HandleMouseMove(ShiftOf(e->modifiers(), e->buttons()), {p.x(), p.y()});
+    form_.HandleMouseMove(ShiftOf(e->modifiers(), e->buttons()), PointOf(e->position()));
 }
 
 void TWindow::Announce(const std::string& text) { Access::Announce(this, ToQt(text)); }
 
 void TWindow::AddShortcut(const TShortcut& key, int id)
 {
-    Qt::KeyboardModifiers mods;
-    if (key.Modifiers & ssCtrl)
-        mods |= Qt::ControlModifier;
-    if (key.Modifiers & ssAlt)
-        mods |= Qt::AltModifier;
-    if (key.Modifiers & ssShift)
-        mods |= Qt::ShiftModifier;
-    auto* shortcut =
-        new QShortcut(QKeySequence(QKeyCombination(mods, Qt::Key(Qt::Key_A + (key.Letter - 'A')))), this);
+    auto* shortcut = new QShortcut(KeySequence(key), this);
     shortcut->setContext(Qt::WindowShortcut);
     connect(shortcut, &QShortcut::activated, this, [this, id] { form_.HandleShortcut(id); });
 }

@@ -35,7 +35,6 @@
 EM_JS(void, WebWindowCreate, (int id), { OpticaWeb.windowCreate(id); });
 EM_JS(void, WebWindowName, (int id, const char* s, int n), { OpticaWeb.windowName(id, OpticaWeb.text(s, n)); });
 EM_JS(void, WebWindowTitle, (int id, const char* s, int n), { OpticaWeb.windowTitle(id, OpticaWeb.text(s, n)); });
-EM_JS(void, WebWindowToolTip, (int id, const char* s, int n), { OpticaWeb.windowToolTip(id, OpticaWeb.text(s, n)); });
 EM_JS(void, WebWindowDescription, (int id, const char* s, int n),
       { OpticaWeb.windowDescription(id, OpticaWeb.text(s, n)); });
 EM_JS(void, WebWindowFont, (int id, const char* family, int size, int bold, int colour),
@@ -102,6 +101,12 @@ EM_JS(void, WebError, (const char* title, int titleLength, const char* text, int
 EM_JS(int, WebDecimalSeparator, (), { return OpticaWeb.decimalSeparator(); });
 EM_JS(void, WebIcon, (const char* picture), { OpticaWeb.icon(UTF8ToString(picture)); });
 EM_JS(void, WebAnnounce, (int id, const char* s, int n), { OpticaWeb.announce(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebWindowShortcut, (int id, unsigned modifiers, int letter, int shortcut),
+      { OpticaWeb.windowShortcut(id, modifiers, String.fromCharCode(letter), shortcut); });
+// The surface's pixels, R G B A in memory, as a picture: on the clipboard or
+// to a file, as the page's side was asked.
+EM_JS(void, WebWindowPicture, (int id, const uint32_t* pixels, int w, int h),
+      { OpticaWeb.windowPicture(id, pixels, w, h); });
 // clang-format on
 
 namespace Platform::Web {
@@ -341,15 +346,27 @@ public:
         return chain_.Next(from, backward, [](const TControlPeer& c) { return c.TakesTab(); });
     }
     void ControlGone(const TControlPeer* peer) { chain_.Remove(peer); }
-    void SetToolTip(const std::string& text) override
-    {
-        WebWindowToolTip(Id(this), text.data(), Length(text));
-    }
     void SetAccessibleDescription(const std::string& text) override
     {
         WebWindowDescription(Id(this), text.data(), Length(text));
     }
     void Announce(const std::string& text) override { WebAnnounce(Id(this), text.data(), Length(text)); }
+    // Ctrl+C in the window, unless an edit box with text selected in it has the focus.
+    void AddShortcut(const TShortcut& key, int id) override
+    {
+        WebWindowShortcut(Id(this), key.Modifiers, key.Letter, id);
+    }
+    // A copy: the page encodes the picture after this returns, while the
+    // surface may go on changing.
+    void CopyImage(const TSurfaceView& image) override
+    {
+        std::vector<uint32_t> picture(static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height));
+        for (int32_t y = 0; y < image.Height; ++y)
+            std::transform(image.Row(y), image.Row(y) + image.Width,
+                           picture.begin() + static_cast<ptrdiff_t>(y) * image.Width,
+                           [](uint32_t p) { return Swapped(p) | 0xFF000000u; });
+        WebWindowPicture(Id(this), picture.data(), image.Width, image.Height);
+    }
 
 private:
     static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
@@ -877,7 +894,7 @@ EMSCRIPTEN_KEEPALIVE int optica_web_key(int control, int key, unsigned shift)
     Platform::TKeyEvent event;
     event.Key = static_cast<Platform::TKey>(key);
     event.Shift = shift;
-    return Platform::TApplication::Instance().DispatchAnswer([&] { return area->KeyDown(event); }) ? 1 : 0;
+    return area->Form().Guard().DispatchAnswer([&] { return area->KeyDown(event); }) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
@@ -886,7 +903,7 @@ EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
         return;
     auto* area = dynamic_cast<Platform::TDrawingArea*>(Control(control).Control());
     if (area)
-        Platform::TApplication::Instance().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+        area->Form().Guard().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
 }
 
 // The control Tab (or Shift+Tab) goes to from control (0: none of the
@@ -898,6 +915,12 @@ EMSCRIPTEN_KEEPALIVE int optica_web_tab(int window, int control, int backward)
     auto* next =
         Window(window).TabNext(reinterpret_cast<const Platform::Web::TControlPeer*>(control), backward != 0);
     return next ? Platform::Web::Id(next) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_shortcut(int window, int shortcut)
+{
+    if (!Platform::Web::Ended())
+        Window(window).Form().HandleShortcut(shortcut);
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)

@@ -1,25 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
-// Two builds of the browser page driven through the same journeys in headless
-// Chromium, with real input events; every step's readouts and captions, the
-// drawings' descriptions and the surfaces' pixels (the graphic labels' glyphs
-// included) must be the same:
-//   node page_identity.mjs REFERENCE_PAGE PAGE
+// The page driven through the same journeys as the page as it first landed,
+// in headless Chromium, with real input events; every step's readouts and
+// captions, the drawings' descriptions and the surfaces' pixels (the graphic
+// labels' glyphs included) must be the same:
+//   node page_identity.mjs REFERENCE PAGE     REFERENCE: the first page's states as recorded
+//                                             (tests/reference/page-identity.txt), or a page
+//                                             (.html), driven here first
+//   node page_identity.mjs record PAGE FILE   records PAGE's states (scripts/references.sh)
 // A change that makes the page faster or reorganises it keeps every pixel
 // and every digit of the page it started from.
 import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 
-const [referencePage, page_] = process.argv.slice(2);
-if (!referencePage || !page_) {
-  console.error('usage: page_identity.mjs REFERENCE_PAGE PAGE');
+const usage = 'usage: page_identity.mjs REFERENCE PAGE | record PAGE FILE';
+const args = process.argv.slice(2);
+const recording = args[0] === 'record';
+const [referenceArg, page_] = recording ? [null, args[1]] : args;
+const recordFile = recording ? args[2] : null;
+if (!page_ || (!recording && !referenceArg) || (recording && !recordFile)) {
+  console.error(usage);
   process.exit(2);
 }
 const chromiumPath = execFileSync('sh', ['-c', 'command -v chromium'], {encoding: 'utf8'}).trim();
+const browserVersion = execFileSync(chromiumPath, ['--version'], {encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore']})
+  .trim();
 const win = (name) => `[data-name="${name}"]`;
 const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 
@@ -99,7 +109,8 @@ async function run(file) {
                                       {type, touchPoints: type === 'touchEnd' ? [] : [{x: p.x, y: p.y, id: 1}]});
   for (const [f, byTouch] of [[-300, false], [37, false], [0, false], [100, true], [-151, false]]) {
     await page.click(ctl('Lens', 'btReset'));
-    const press = at(402 + f, 120);
+    // On the lens plane below the bench: over it the hint's line takes the press.
+    const press = at(402 + f, f === 0 ? 165 : 120);
     if (byTouch) await touch('touchStart', press);
     else {
       await page.mouse.move(press.x, press.y);
@@ -161,7 +172,35 @@ async function run(file) {
   return steps;
 }
 
-const reference = await run(referencePage);
+// What a recording holds beside the steps: the browser whose glyphs the labels
+// have, and the journeys (the code that drives and reads the page), so that a
+// recording is only compared with a run of the same journeys in the same browser.
+const journeys = crypto.createHash('sha256').update([state, frame, run].map(String).join('\n')).digest('hex');
+const header = {browser: browserVersion, journeys};
+
+if (recording) {
+  const steps = await run(page_);
+  fs.writeFileSync(recordFile, [header, ...steps].map((line) => JSON.stringify(line)).join('\n') + '\n');
+  console.log(`${steps.length} steps of ${page_} recorded in ${recordFile}`);
+  process.exit(0);
+}
+
+let reference;
+if (referenceArg.endsWith('.html')) reference = await run(referenceArg);
+else {
+  const [recorded, ...lines] = fs.readFileSync(referenceArg, 'utf8').trimEnd().split('\n').map((l) => JSON.parse(l));
+  const remake = 'scripts/references.sh page makes it anew from the first page';
+  if (recorded.journeys !== journeys) {
+    console.log(`FAIL ${referenceArg} was recorded with other journeys than this test's: ${remake}`);
+    process.exit(1);
+  }
+  if (recorded.browser !== browserVersion) {
+    console.log(`FAIL ${referenceArg} was recorded in ${recorded.browser}, whose labels' glyphs may differ ` +
+                `from those of ${browserVersion}: ${remake}`);
+    process.exit(1);
+  }
+  reference = lines;
+}
 const ours = await run(page_);
 let different = 0;
 const counts = {steps: 0, surfaces: 0, controls: 0};

@@ -186,8 +186,8 @@ TEST(Guard, AnErrorInEveryKindOfCallbackIsReportedOnceAndTheProgramGoesOn)
              Until([&] { return trap.Reached > before; });
          }},
         {"first-paint",
-         [](TGuarded&) {
-             TGuarded fresh(WidgetTest::Context(), LayoutFile().fileName());
+         [](TGuarded& f) {
+             TGuarded fresh({f.Backend(), f.Guard()}, LayoutFile().fileName());
              fresh.OnFirstPaint([] { trap.At("first-paint"); });
              fresh.Show();
              EXPECT_TRUE(QTest::qWaitForWindowExposed(WidgetTest::Qt(fresh)));
@@ -197,7 +197,15 @@ TEST(Guard, AnErrorInEveryKindOfCallbackIsReportedOnceAndTheProgramGoesOn)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.where);
         trap = {};
-        TGuarded form(WidgetTest::Context(), LayoutFile().fileName());
+        // A window's handlers run in the guard it was made with, whoever calls
+        // them; posted work runs in the application's.
+        std::vector<QString> own;
+        THandlerGuard guard([&](const std::string& text) { own.push_back(QString::fromStdString(text)); });
+        const bool posted = std::string(c.where) == "posted";
+        std::vector<QString>& errors = posted ? WidgetTest::Errors() : own;
+        TGuarded form(posted ? WidgetTest::Context()
+                             : Platform::TFormContext{TApplication::Instance().Backend(), guard},
+                      LayoutFile().fileName());
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetTest::Qt(form)));
         WidgetTest::Qt(form)->activateWindow();
@@ -210,14 +218,17 @@ TEST(Guard, AnErrorInEveryKindOfCallbackIsReportedOnceAndTheProgramGoesOn)
         trap.Reached = 0;
         c.reach(form);
         WidgetTest::Settle();
-        ASSERT_EQ(WidgetTest::Errors().size(), 1u) << "reached " << trap.Reached << " time(s)";
-        EXPECT_EQ(WidgetTest::Errors()[0].toStdString(),
+        ASSERT_EQ(errors.size(), 1u) << "reached " << trap.Reached << " time(s)";
+        EXPECT_EQ(errors[0].toStdString(),
                   "'" + std::string(c.where) + "' is not a valid floating point value.");
+        if (!posted) {
+            EXPECT_TRUE(WidgetTest::Errors().empty()) << "reported by the application's guard";
+        }
         // The program goes on: the next click runs both of its handlers, without an error.
         trap.Armed.clear();
         trap.Reached = 0;
         WidgetTest::Qt<QPushButton>(form.Find<TButton>("Button1"))->click();
         EXPECT_EQ(trap.Reached, 2);
-        EXPECT_EQ(WidgetTest::Errors().size(), 1u);
+        EXPECT_EQ(errors.size(), 1u);
     }
 }

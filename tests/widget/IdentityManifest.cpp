@@ -13,6 +13,11 @@
 // every backend: "surface" hashes the whole surface, "surface-outside-labels"
 // leaves out the rectangles where graphic labels' glyphs, which each backend
 // draws its own way, may lie.
+// On Qt, presses through the window system: on each graphic control of the
+// lens window, at its edge pixels and just outside, before the first press
+// and after it, and on the ellipsometer's graphic labels ("press" and
+// "press-surface", each key naming the point; builds from before these
+// scenarios have none, and a comparison takes only the kinds its reference has).
 #include "Lente/Lens.h"
 #include "Lente/LensDescription.h"
 #include "Platform/Application.h"
@@ -22,6 +27,11 @@
 #include "tests/IdentityScenarios.h"
 #ifdef OPTICA_NULL_BACKEND
 #include "Platform/Null/NullBackend.h"
+#else
+#include "Platform/Qt/QtBackend.h"
+
+#include <QTest>
+#include <QWindow>
 #endif
 
 #include <algorithm>
@@ -39,6 +49,9 @@
 namespace {
 
 std::vector<std::string> errors;
+// Presses whose outcome contradicts where they were made: one inside a
+// control that changed what the window shows, or one beside it that did not.
+std::vector<std::string> misrouted;
 
 // mask: pixels left out (taken as 0).
 uint64_t Hash(const Platform::TSurfaceView& surface, const std::vector<Platform::TRect>& mask = {})
@@ -141,6 +154,98 @@ void LensScenarios(std::vector<TEntry>& out)
     }
 }
 
+#ifndef OPTICA_NULL_BACKEND
+// A press of the left button at from, a move to to with it held, and its
+// release there, through the window system as a user would make them.
+void Drag(const Platform::TForm& form, Platform::TPoint from, Platform::TPoint to)
+{
+    QWindow* window = Platform::QtBackend::Widget(form)->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, QPoint(from.X, from.Y));
+    QTest::mouseMove(window, QPoint(to.X, to.Y));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(to.X, to.Y));
+    Platform::TApplication::Instance().ProcessEvents();
+}
+
+std::string PressKey(const char* window, const std::string& control, const char* place, Platform::TPoint p)
+{
+    return std::string(window) + " press " + control + " " + place + " " + std::to_string(p.X) + " " +
+           std::to_string(p.Y);
+}
+
+// Each press drags to the bench's upper left, clear of every control. Before
+// each, the window as at a first opening (awaiting the focus, the hint
+// painted whole) with the captions of a lens of 100 and an object; "after"
+// defines that lens again and draws the object, so that the bench covers the
+// hint.
+void LensPressScenarios(std::vector<TEntry>& out)
+{
+    auto w = std::make_unique<TLens>(Platform::TApplication::Instance().Context());
+    w->RunCreate();
+    w->Show();
+    Platform::TApplication::Instance().ProcessEvents();
+    const Platform::TPoint away{250, 60}, focus{502, 120}, tip{300, 40};
+    const auto reset = [&] { Platform::TApplication::Instance().Dispatch([&] { w->btResetClick(); }); };
+    const auto shown = [&] {
+        return Text(w->btFoco) + "|" + Text(w->etSo) + "|" + Text(w->etSi) + "|" + Text(w->etHo) + "|" +
+               Text(w->etHi) + Errors();
+    };
+    for (const char* state : {"before", "after"})
+        for (const char* name : IdentityScenarios::LensGraphics)
+            for (const auto& place : IdentityScenarios::PressPlaces) {
+                reset();
+                Drag(*w, focus, tip);
+                reset();
+                w->Hide();
+                w->Show();
+                Platform::TApplication::Instance().ProcessEvents();
+                if (std::string(state) == "after")
+                    Drag(*w, focus, tip);
+                const Platform::TPoint p = place.At(w->Find<Platform::TControl>(name)->Rect());
+                const std::string untouched = shown() + Hex(Hash(w->Surface()));
+                Drag(*w, p, away);
+                const std::string key = PressKey("lens", std::string(state) + " " + name, place.Name, p);
+                const std::string now = shown();
+                if ((now + Hex(Hash(w->Surface())) == untouched) != place.Inside)
+                    misrouted.push_back(key + ": " + now);
+                Add(out, key, "press", now);
+                Add(out, key, "press-surface", Hex(Hash(w->Surface(), LabelCells(*w))));
+            }
+}
+
+// The keyboard's focus in the edit box Ex; a press on a graphic label, or
+// beside it, leaves it there and changes nothing the window shows (it has no
+// mouse handlers).
+void ElipsPressScenarios(std::vector<TEntry>& out)
+{
+    auto w = std::make_unique<TElips>(Platform::TApplication::Instance().Context());
+    w->RunCreate();
+    w->Show();
+    Platform::TApplication::Instance().ProcessEvents();
+    Platform::QtBackend::Widget(*w->edEx)->setFocus();
+    const auto shown = [&] {
+        const QWidget* focused = Platform::QtBackend::Widget(*w)->focusWidget();
+        std::string s = focused ? focused->objectName().toStdString() : "(none)";
+        for (const Platform::TEdit* e : {w->edEx, w->edEy, w->edFase, w->edAngPol, w->edRetar, w->edAngRet})
+            s += "|" + e->Text();
+        for (const Platform::TLabel* l : {w->Label20, w->Label21, w->etAccion})
+            s += "|" + Text(l);
+        return s + Errors();
+    };
+    const std::string untouched = shown() + Hex(Hash(w->Surface()));
+    for (const char* name : IdentityScenarios::ElipsGraphics)
+        for (const auto& place : IdentityScenarios::PressPlaces) {
+            const Platform::TPoint p = place.At(w->Find<Platform::TControl>(name)->Rect());
+            Drag(*w, p, {p.X + 5, p.Y + 5});
+            const std::string key = PressKey("elips", name, place.Name, p);
+            const std::string now = shown();
+            if (now + Hex(Hash(w->Surface())) != untouched)
+                misrouted.push_back(key + ": " + now);
+            Add(out, key, "press", now);
+            Add(out, key, "press-surface", Hex(Hash(w->Surface(), LabelCells(*w))));
+        }
+}
+#endif
+
 void ElipsScenarios(std::vector<TEntry>& out)
 {
     struct TExperiment {
@@ -193,6 +298,10 @@ std::vector<TEntry> Manifest()
     Add(out, "system", "face", face);
     LensScenarios(out);
     ElipsScenarios(out);
+#ifndef OPTICA_NULL_BACKEND
+    LensPressScenarios(out);
+    ElipsPressScenarios(out);
+#endif
     return out;
 }
 
@@ -244,6 +353,12 @@ int Compare(const char* file, const std::vector<TEntry>& mine, std::set<std::str
             ++counts[e.kind].second;
             std::printf("MISSING %s %s\n", e.key.c_str(), e.kind.c_str());
         }
+    std::set<std::string> unmatched;
+    for (const TEntry& m : mine)
+        if (!kinds.count(m.kind))
+            unmatched.insert(m.kind);
+    for (const std::string& kind : unmatched)
+        std::printf("%-24s not compared\n", kind.c_str());
     int total = 0;
     for (const std::string& kind : kinds) {
         const auto [n, different] = counts[kind];
@@ -285,6 +400,10 @@ int main(int argc, char** argv)
     auto app = std::make_unique<Platform::TApplication>(Platform::MakeBackend(argc, argv));
     app->SetErrorReport([](const std::string& text) { errors.push_back(text); });
     const std::vector<TEntry> mine = Manifest();
+    for (const std::string& m : misrouted)
+        std::printf("MISROUTED %s\n", m.c_str());
+    if (!misrouted.empty())
+        return 1;
     if (mode == "compare")
         return Compare(argv[2], mine, kinds);
     std::ofstream out(argv[2]);

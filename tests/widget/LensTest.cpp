@@ -7,11 +7,14 @@
 
 #include "tests/widget/WidgetTest.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLocale>
 #include <QMouseEvent>
 #include <QRegion>
 #include <QScreen>
 #include <QTest>
+#include <QToolTip>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -427,11 +430,16 @@ TEST_F(LensWindow, ResizeRelaysTheBenchButKeepsTheLens)
     EXPECT_EQ(PixelAt(*w, LensX + 20, AxisY), clBlue);
 }
 
-TEST_F(LensWindow, APressOnAHintLabelIsNotTheFocus)
+// The hint's widgets let the mouse through to the window, whose form decides
+// that a press on a hint control is the control's: it neither defines the
+// focus nor, once the bench covers the hint, starts a drag. A right press on a
+// button, which the button ignores and Qt hands on to the window, is not the
+// form's either.
+TEST_F(LensWindow, APressOnAHintControlIsNotTheFormsCoveredOrNot)
 {
     const QImage before = SurfaceImage(*w);
     const QPoint onLabel1 = Geometry(w->Find<Platform::TControl>("Label1")).center(); // "Foco (-)"
-    ASSERT_EQ(WidgetTest::Qt(*w)->childAt(onLabel1)->objectName(), "Label1");
+    EXPECT_EQ(WidgetTest::Qt(*w)->childAt(onLabel1), nullptr);
 
     Press(Qt::LeftButton, onLabel1);
     Move(QPoint(200, 60));
@@ -443,7 +451,47 @@ TEST_F(LensWindow, APressOnAHintLabelIsNotTheFocus)
 
     // The bars on the axis are hint controls too.
     Press(Qt::RightButton, QPoint(LensX + 100, AxisY));
+    Release(Qt::RightButton, QPoint(LensX + 100, AxisY));
     EXPECT_TRUE(w->Bench.AwaitingFocus);
+    const QPoint onReset = Geometry(w->btReset).center();
+    Press(Qt::RightButton, onReset);
+    Release(Qt::RightButton, onReset);
+    EXPECT_TRUE(w->Bench.AwaitingFocus);
+
+    Focus(100);
+    DragTo(150, 30);
+    Release(Qt::LeftButton, QPoint(LensX - 150, AxisY - 30));
+    const QImage drawn = SurfaceImage(*w);
+    // "Foco (+)" under the bench drawing: a drag from it moves no object.
+    const QPoint onLabel2 = Geometry(w->Find<Platform::TControl>("Label2")).center();
+    Press(Qt::LeftButton, onLabel2);
+    DragTo(60, 20);
+    Release(Qt::LeftButton, QPoint(LensX - 60, AxisY - 20));
+    ExpectReadouts("150", "  300.00", "30", "  -60.00");
+    EXPECT_TRUE(SurfaceImage(*w) == drawn);
+}
+
+// Resting the pointer on the bench shows no tooltip (it would cover the
+// diagram): no widget over the drawing has one. The keys' help is the
+// window's accessible description, which a screen reader reads with it.
+TEST_F(LensWindow, NoTooltipOverTheBench)
+{
+    QWidget* window = WidgetTest::Qt(*w);
+    EXPECT_TRUE(window->toolTip().isEmpty());
+    for (const QWidget* child : window->findChildren<QWidget*>())
+        if (child->geometry().intersects(QRect(8, 16, 787, 134))) {
+            EXPECT_TRUE(child->toolTip().isEmpty()) << child->objectName().toStdString();
+        }
+    EXPECT_TRUE(window->accessibleDescription().startsWith("Con el teclado, Tab lleva al banco óptico."));
+
+    // As the application asks when the pointer rests: nothing shown.
+    for (const QPoint p : {QPoint(LensX - 150, PressY), QPoint(LensX, AxisY), QPoint(700, 40)}) {
+        QWidget* under = window->childAt(p) ? window->childAt(p) : window;
+        QHelpEvent rest(QEvent::ToolTip, under->mapFrom(window, p), window->mapToGlobal(p));
+        QApplication::sendEvent(under, &rest);
+        EXPECT_FALSE(QToolTip::isVisible())
+            << p.x() << ", " << p.y() << ": " << QToolTip::text().toStdString();
+    }
 }
 
 // The hint marks the lens plane a press makes, at every client size: its line

@@ -446,3 +446,59 @@ TEST(Captions, DrawnFromGlyphPiecesAsQTextLayoutDrawsThem)
     // to QTextLayout, which the comparison then only checks against itself).
     EXPECT_GE(direct, changes * 95 / 100);
 }
+
+// Qt's modifier keys and buttons in the layer's terms, and back: every
+// modifier maps to its own bit (Meta too: the form, not the backend, leaves
+// it out of the mouse's state), the keypad flag to none.
+TEST(QtInput, ModifiersAndButtonsBothWays)
+{
+    const struct {
+        Qt::KeyboardModifiers mods;
+        Qt::MouseButtons buttons;
+        TShiftState shift;
+    } cases[] = {
+        {{}, {}, 0},
+        {Qt::ShiftModifier, {}, ssShift},
+        {Qt::AltModifier, {}, ssAlt},
+        {Qt::ControlModifier, {}, ssCtrl},
+        {Qt::MetaModifier, {}, ssMeta},
+        {Qt::KeypadModifier, {}, 0},
+        {Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier,
+         {},
+         ssShift | ssCtrl | ssAlt | ssMeta},
+        {{}, Qt::LeftButton, ssLeft},
+        {{}, Qt::RightButton, ssRight},
+        {{}, Qt::MiddleButton, ssMiddle},
+        {{}, Qt::BackButton, 0},
+        {Qt::AltModifier, Qt::LeftButton | Qt::RightButton, ssAlt | ssLeft | ssRight},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mods.toInt()) + " " + std::to_string(c.buttons.toInt()));
+        EXPECT_EQ(QtBackend::ShiftOf(c.mods, c.buttons), c.shift);
+        if (!(c.mods & Qt::KeypadModifier)) {
+            EXPECT_EQ(QtBackend::ModifiersOf(c.shift), c.mods);
+        }
+    }
+    // A shortcut as the desktop writes it.
+    EXPECT_EQ(QtBackend::KeySequence({ssAlt, 'L'}), QKeySequence(QStringLiteral("Alt+L")));
+    EXPECT_EQ(QtBackend::KeySequence({ssCtrl, 'C'}), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(QtBackend::KeySequence({ssCtrl | ssShift, 'Z'}), QKeySequence(QStringLiteral("Ctrl+Shift+Z")));
+}
+
+// A pointer position at a fractional scale: the nearest pixel, a half away
+// from zero, as Qt rounds (the page rounds the same way).
+TEST(QtInput, PointerPositionsRoundToTheNearestPixelHalvesAwayFromZero)
+{
+    const struct {
+        qreal v;
+        int32_t pixel;
+    } cases[] = {{0, 0},         {0.49, 0},           {0.5, 1},   {1.5, 2},   {2.5, 3},     {-0.4, 0},
+                 {-0.5, -1},     {-0.51, -1},         {-1.5, -2}, {-2.5, -3}, {786.5, 787}, {333.49, 333},
+                 {-300.5, -301}, {1e6 + 0.5, 1000001}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(QtBackend::PointOf({c.v, 0}), (TPoint{c.pixel, 0})) << c.v;
+        EXPECT_EQ(QtBackend::PointOf({0, c.v}), (TPoint{0, c.pixel})) << c.v;
+        // Qt's own rounding agrees.
+        EXPECT_EQ(QPointF(c.v, c.v).toPoint(), QPoint(c.pixel, c.pixel)) << c.v;
+    }
+}
