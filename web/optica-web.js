@@ -27,9 +27,20 @@ var OpticaWeb = (function () {
   function css(colour) { return '#' + (colour >>> 0 & 0xFFFFFF).toString(16).padStart(6, '0'); }
   function font(family, size, bold) { return (bold ? 'bold ' : '') + size + 'px "' + family + '"'; }
 
-  // A text of the C++ side: n bytes of UTF-8 at p, whatever they hold.
+  // A text of the C++ side: n bytes of UTF-8 at p, whatever they hold. A
+  // short one of ASCII (a readout, at every move of a drag) is read here:
+  // the decoder costs more than such a text.
   const utf8 = new TextDecoder();
-  function text(p, n) { return n ? utf8.decode(HEAPU8.subarray(p, p + n)) : ''; }
+  function text(p, n) {
+    if (n > 32) return utf8.decode(HEAPU8.subarray(p, p + n));
+    let s = '';
+    for (let i = p; i < p + n; ++i) {
+      const b = HEAPU8[i];
+      if (b >= 0x80) return utf8.decode(HEAPU8.subarray(p, p + n));
+      s += String.fromCharCode(b);
+    }
+    return s;
+  }
 
   function toFront(w) {
     w.el.style.zIndex = String(++zTop);
@@ -585,11 +596,13 @@ var OpticaWeb = (function () {
     return width;
   }
 
+  // A caption's width and its font's ascent and descent.
   function captionLayOut(text, family, size, bold) {
     const f = font(family, size, bold);
-    const width = Math.max(1, Math.ceil(measure(f, text)));
-    return [width, ascents.get(f) + descents.get(f)];
+    return [measure(f, text), ascents.get(f), descents.get(f)];
   }
+
+  function textWidth(text, family, size, bold) { return measure(font(family, size, bold), text); }
 
   // A caption's glyphs in font f (the context's font) with the top left
   // corner of its cell at x, y: the surface's and the sharp labels' one rule.
@@ -759,6 +772,23 @@ var OpticaWeb = (function () {
     g.fillRect(0, 0, w, h);
     captionGlyphs(g, f, text, colour, x, y);
     HEAPU8.set(g.getImageData(0, 0, w, h).data, out);
+  }
+
+  // One-character glyphs side by side, each in a block w wide, starting
+  // margin + its phase into it: the blocks' pixels as the canvas has them into out.
+  function glyphsPaint(chars, phases, family, size, bold, colour, face, out, margin, w, h) {
+    const f = font(family, size, bold), n = chars.length;
+    measure(f, chars[0]);
+    const g = ctx2d(f);
+    if (g.canvas.width < n * w || g.canvas.height < h) {
+      g.canvas.width = Math.max(g.canvas.width, n * w);
+      g.canvas.height = Math.max(g.canvas.height, h);
+      g.font = f;
+    }
+    g.fillStyle = css(face);
+    g.fillRect(0, 0, n * w, h);
+    for (let i = 0; i < n; ++i) captionGlyphs(g, f, chars[i], colour, i * w + margin + phases[i], 0);
+    HEAPU8.set(g.getImageData(0, 0, n * w, h).data, out);
   }
 
   function post() {
@@ -1105,7 +1135,7 @@ var OpticaWeb = (function () {
           windowShow, windowHide, windowDestroy, windowPresent: present, windowShortcut, windowPicture, controlCreate,
           areaCreate, keyCursorCreate, controlRect, controlText, controlName, controlDescription, controlCovered,
           controlToolTip, controlFocusable, keyCursorShow, keyCursorHide, editText, controlFocused,
-          controlShortcut, controlDestroy, tabOrder, timerStart, timerStop, captionLayOut, captionPaint, post,
+          controlShortcut, controlDestroy, tabOrder, timerStart, timerStop, captionLayOut, textWidth, captionPaint, glyphsPaint, post,
           ended: ended_, error, decimalSeparator, icon, announce, setUp, resize};
 })();
 

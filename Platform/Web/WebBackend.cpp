@@ -18,9 +18,13 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <limits>
+#include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,14 +76,24 @@ EM_JS(void, WebControlDestroy, (int id), { OpticaWeb.controlDestroy(id); });
 EM_JS(void, WebTabOrder, (int a, int b), { OpticaWeb.tabOrder(a, b); });
 EM_JS(void, WebTimerStart, (int id, int interval, int single), { OpticaWeb.timerStart(id, interval, !!single); });
 EM_JS(void, WebTimerStop, (int id), { OpticaWeb.timerStop(id); });
-EM_JS(void, WebCaptionLayOut, (const char* s, int n, const char* family, int size, int bold, int32_t* extent), {
+// A caption's width (a fraction of pixels) and its font's ascent and descent.
+EM_JS(void, WebCaptionLayOut, (const char* s, int n, const char* family, int size, int bold, double* out), {
     const e = OpticaWeb.captionLayOut(OpticaWeb.text(s, n), UTF8ToString(family), size, !!bold);
-    HEAP32[extent >> 2] = e[0];
-    HEAP32[(extent >> 2) + 1] = e[1];
+    HEAPF64[out >> 3] = e[0];
+    HEAPF64[(out >> 3) + 1] = e[1];
+    HEAPF64[(out >> 3) + 2] = e[2];
 });
+EM_JS(double, WebTextWidth, (const char* s, int n, const char* family, int size, int bold),
+      { return OpticaWeb.textWidth(OpticaWeb.text(s, n), UTF8ToString(family), size, !!bold); });
 EM_JS(void, WebCaptionPaint, (const char* s, int n, const char* family, int size, int bold, int colour, int face,
-                              uint8_t* out, int x, int y, int w, int h),
+                              uint8_t* out, double x, int y, int w, int h),
       { OpticaWeb.captionPaint(OpticaWeb.text(s, n), UTF8ToString(family), size, !!bold, colour, face, out, x, y, w, h); });
+// Glyphs side by side on the face colour, the i-th starting phases[i] into
+// the margin of its block of w x h pixels; the blocks' pixels (R G B A) into out.
+EM_JS(void, WebGlyphsPaint, (const char* s, int n, const double* phases, const char* family, int size, int bold,
+                             int colour, int face, uint8_t* out, int margin, int w, int h),
+      { OpticaWeb.glyphsPaint(OpticaWeb.text(s, n), HEAPF64.subarray(phases >> 3, (phases >> 3) + n),
+                              UTF8ToString(family), size, !!bold, colour, face, out, margin, w, h); });
 EM_JS(void, WebPost, (), { OpticaWeb.post(); });
 EM_JS(void, WebEnded, (int code), { OpticaWeb.ended(code); });
 EM_JS(void, WebError, (const char* title, int titleLength, const char* text, int textLength),
@@ -467,28 +481,232 @@ TControlPeer::~TControlPeer()
     WebControlDestroy(Id(this));
 }
 
-// The glyphs from the browser's text rendering, blended into the surface.
+// One font's glyphs (in one colour, on the face colour) as the browser
+// draws them, each drawn by the browser once for each fraction of a pixel it
+// starts at and kept: a caption of them is put together from them, pixel for
+// pixel what the browser draws for the whole caption (its shaping too: the
+// glyphs stand where it puts them), without the browser. Where two glyphs'
+// pixels would meet or blend, or the caption has a character the browser
+// may join with the next (a ligature starts with "f") or shape otherwise,
+// the browser draws the whole caption instead.
+class TGlyphAtlas {
+public:
+    explicit TGlyphAtlas(const TFontSpec& font) : font_(font) {}
+    static TGlyphAtlas& Of(const TFontSpec& font)
+    {
+        static std::vector<std::unique_ptr<TGlyphAtlas>> atlases;
+        for (const auto& a : atlases)
+            if (a->font_ == font)
+                return *a;
+        return *atlases.emplace_back(std::make_unique<TGlyphAtlas>(font));
+    }
+    // Whether the caption can be put together here: only characters the
+    // browser draws one by one, each where the advances and kerning before
+    // it put it.
+    static bool Composable(const std::string& caption)
+    {
+        return std::all_of(caption.begin(), caption.end(),
+                           [](char ch) { return ch >= ' ' && ch <= '~' && ch != 'f'; });
+    }
+    // A composable caption laid out as the browser lays it out: where each
+    // glyph starts from its corner; its width.
+    double LayOut(const std::string& caption, std::vector<double>& starts)
+    {
+        starts.clear();
+        double x = 0;
+        for (size_t i = 0; i < caption.size(); ++i) {
+            starts.push_back(x);
+            x += Advance(caption[i]) + (i + 1 < caption.size() ? Kerning(caption[i], caption[i + 1]) : 0.0);
+        }
+        return x;
+    }
+    // The font's height as the browser gives it, once known.
+    bool Measured() const { return height_ > 0; }
+    int32_t Height() const { return height_; }
+    void SetHeight(int32_t height) { height_ = height; }
+    // The caption laid out with its glyphs at starts, with its corner at
+    // rect's, inside c (on the surface); false when two glyphs would share
+    // a column (the browser draws the caption then).
+    bool Paint(const std::vector<double>& starts, const std::string& caption, const TSurfaceView& surface,
+               const TRect& rect, const TRect& c)
+    {
+        // Each glyph's inked columns on the surface, none shared with the last.
+        Draw(starts, caption, rect.Height);
+        placed_.clear();
+        int32_t lastInk = std::numeric_limits<int32_t>::min();
+        for (size_t i = 0; i < caption.size(); ++i) {
+            const double left = std::floor(starts[i]);
+            const TGlyph& g = glyphs_.find({caption[i], starts[i] - left, rect.Height})->second;
+            if (g.First > g.Last)
+                continue;
+            const int32_t at = rect.Left + static_cast<int32_t>(left) - Margin();
+            if (at + g.First <= lastInk)
+                return false;
+            lastInk = at + g.Last;
+            placed_.push_back({&g, at});
+        }
+        FillPixels(surface, c, Opaque | Face);
+        for (const auto& [g, at] : placed_) {
+            const int32_t from = std::max(c.Left, at + g->First), to = std::min(c.Right(), at + g->Last + 1);
+            const int32_t columns = g->Last - g->First + 1;
+            for (int32_t y = c.Top; y < c.Bottom() && from < to; ++y)
+                std::memcpy(surface.Row(y) + from,
+                            g->Pixels.data() +
+                                static_cast<size_t>(y - rect.Top) * static_cast<size_t>(columns) +
+                                static_cast<size_t>(from - at - g->First),
+                            static_cast<size_t>(to - from) * sizeof(uint32_t));
+        }
+        return true;
+    }
+
+private:
+    static constexpr uint32_t Opaque = 0xFF000000u;
+    struct TGlyph {
+        int32_t First = 0, Last = -1; // the inked columns, from the block's left
+        std::vector<uint32_t> Pixels; // those columns, every row, in the surface's order
+    };
+    // Room either side of a glyph's advance for what it draws beyond it.
+    int32_t Margin() const { return font_.Size; }
+    double Advance(char ch)
+    {
+        auto [at, made] = advances_.try_emplace(ch, 0.0);
+        if (made)
+            at->second = Width(std::string(1, ch));
+        return at->second;
+    }
+    double Kerning(char a, char b)
+    {
+        auto [at, made] = kerning_.try_emplace(static_cast<uint16_t>((a << 8) | b), 0.0);
+        if (made)
+            at->second = Width(std::string{a, b}) - Advance(a) - Advance(b);
+        return at->second;
+    }
+    double Width(const std::string& text) const
+    {
+        return WebTextWidth(text.data(), Length(text), Family(font_), font_.Size, font_.Bold);
+    }
+    // The glyphs of the caption at starts not kept yet, drawn by the browser
+    // in one go (side by side, each in a block of its own) and kept.
+    void Draw(const std::vector<double>& starts, const std::string& caption, int32_t height)
+    {
+        std::string chars;
+        phases_.clear();
+        for (size_t i = 0; i < caption.size(); ++i) {
+            const double phase = starts[i] - std::floor(starts[i]);
+            bool queued = glyphs_.count({caption[i], phase, height}) != 0;
+            for (size_t k = 0; k < chars.size() && !queued; ++k)
+                queued = chars[k] == caption[i] && phases_[k] == phase;
+            if (queued)
+                continue;
+            chars += caption[i];
+            phases_.push_back(phase);
+        }
+        Draw(chars, height);
+    }
+
+public:
+    // Where numbers' glyphs start in a font whose advances are 128ths of a
+    // pixel (the page's, at the layouts' sizes), drawn before a readout
+    // needs them: the first frames of a drag then find them kept. (Any
+    // other start is drawn when first needed, as ever.)
+    void DrawNumbers()
+    {
+        if (!Measured())
+            return;
+        for (const char ch : std::string(" 0123456789,.-+")) {
+            std::string chars;
+            phases_.clear();
+            for (int k = 0; k < 128; ++k)
+                if (!glyphs_.count({ch, k / 128.0, height_})) {
+                    chars += ch;
+                    phases_.push_back(k / 128.0);
+                }
+            Draw(chars, height_);
+        }
+    }
+
+private:
+    // chars at phases_, drawn by the browser side by side and kept.
+    void Draw(const std::string& chars, int32_t height)
+    {
+        if (chars.empty())
+            return;
+        double widest = 0;
+        for (const char ch : chars)
+            widest = std::max(widest, Advance(ch));
+        const int32_t w = static_cast<int32_t>(std::ceil(widest)) + 2 * Margin();
+        const size_t row = static_cast<size_t>(w) * chars.size();
+        std::vector<uint32_t> drawn(row * static_cast<size_t>(height));
+        WebGlyphsPaint(chars.data(), Length(chars), phases_.data(), Family(font_), font_.Size, font_.Bold,
+                       static_cast<int>(font_.Color), static_cast<int>(Face),
+                       reinterpret_cast<uint8_t*>(drawn.data()), Margin(), w, height);
+        const uint32_t face = Swapped(Opaque | Face);
+        for (size_t k = 0; k < chars.size(); ++k) {
+            TGlyph& g = glyphs_[{chars[k], phases_[k], height}];
+            const uint32_t* block = drawn.data() + k * static_cast<size_t>(w);
+            const auto at = [&](int32_t x, int32_t y) {
+                return block[static_cast<size_t>(y) * row + static_cast<size_t>(x)];
+            };
+            for (int32_t x = 0; x < w; ++x)
+                for (int32_t y = 0; y < height; ++y)
+                    if (at(x, y) != face) {
+                        if (g.Last < g.First)
+                            g.First = x;
+                        g.Last = x;
+                        break;
+                    }
+            for (int32_t y = 0; y < height && g.First <= g.Last; ++y)
+                for (int32_t x = g.First; x <= g.Last; ++x)
+                    g.Pixels.push_back(Opaque | Swapped(at(x, y)));
+        }
+    }
+    TFontSpec font_;
+    std::map<char, double> advances_;
+    std::map<uint16_t, double> kerning_;
+    std::map<std::tuple<char, double, int32_t>, TGlyph> glyphs_;
+    int32_t height_ = 0;
+    std::vector<double> phases_; // of the glyphs Draw has the browser draw
+    std::vector<std::pair<const TGlyph*, int32_t>> placed_;
+};
+
+// The glyphs of the browser's text rendering, in the surface: from the
+// font's atlas, or else drawn by the browser for the whole caption.
 class TCaptionPeer final : public ICaptionPeer {
 public:
-    explicit TCaptionPeer(const TFontSpec& font) : font_(font) {}
+    explicit TCaptionPeer(const TFontSpec& font) : font_(font), atlas_(TGlyphAtlas::Of(font)) {}
+    // A composable caption is laid out from the atlas once the font's
+    // height is known; the first, and every other, by the browser.
     TSize LayOut(const std::string& caption) override
     {
         caption_ = caption;
-        int32_t extent[2] = {0, 0};
-        WebCaptionLayOut(caption.data(), Length(caption), Family(font_), font_.Size, font_.Bold, extent);
-        return {extent[0], extent[1]};
+        composable_ = TGlyphAtlas::Composable(caption);
+        double width = 0;
+        if (composable_ && atlas_.Measured())
+            width = atlas_.LayOut(caption, starts_);
+        else {
+            double laid[3] = {0, 0, 0}; // width, ascent, descent
+            WebCaptionLayOut(caption.data(), Length(caption), Family(font_), font_.Size, font_.Bold, laid);
+            width = laid[0];
+            if (!atlas_.Measured()) {
+                atlas_.SetHeight(static_cast<int32_t>(laid[1] + laid[2]));
+                TGlyphAtlas* atlas = &atlas_;
+                Platform::TApplication::Instance().Backend().Post([atlas] { atlas->DrawNumbers(); });
+            }
+            // The atlas's layout of it must be the browser's.
+            composable_ = composable_ && atlas_.LayOut(caption, starts_) == width;
+        }
+        return {std::max(1, static_cast<int32_t>(std::ceil(width))), atlas_.Height()};
     }
-    // The page draws the face colour itself under the glyphs: whether it is
-    // there already (onFace) makes no difference.
+    // The face colour goes under the glyphs either way: whether it is there
+    // already (onFace) makes no difference.
     void Paint(const TSurfaceView& surface, const TRect& rect, const TRect& clip, bool) override
     {
         const TRect c = rect.Intersected(clip).Intersected(surface.Rect());
-        if (c.Empty())
+        if (c.Empty() || (composable_ && atlas_.Paint(starts_, caption_, surface, rect, c)))
             return;
         glyphs_.resize(static_cast<size_t>(c.Width) * static_cast<size_t>(c.Height));
         WebCaptionPaint(caption_.data(), Length(caption_), Family(font_), font_.Size, font_.Bold,
-                        static_cast<int>(font_.Color),
-                        static_cast<int>(Platform::TApplication::Instance().Backend().FaceColor()),
+                        static_cast<int>(font_.Color), static_cast<int>(Face),
                         reinterpret_cast<uint8_t*>(glyphs_.data()), rect.Left - c.Left, rect.Top - c.Top,
                         c.Width, c.Height);
         for (int32_t y = 0; y < c.Height; ++y) {
@@ -501,7 +719,10 @@ public:
 
 private:
     TFontSpec font_;
+    TGlyphAtlas& atlas_;
     std::string caption_;
+    bool composable_ = false;
+    std::vector<double> starts_;                 // of the caption's glyphs, when composable
     static inline std::vector<uint32_t> glyphs_; // the page's pixels of one paint, R G B A
 };
 

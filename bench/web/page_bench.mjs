@@ -9,7 +9,9 @@
 // with them drawn as text (as the page draws them into its surface) and with
 // them as page elements' text (as the page also has them, for screen
 // readers), all at 787 x 334 and
-// 3840 x 1629, in ROUNDS rounds (3 unless told); the start
+// 3840 x 1629, each with Chromium's CPU at its own speed and slowed 4 times
+// (Emulation.setCPUThrottlingRate, as a school's cheapest laptop may be), in
+// ROUNDS rounds (3 unless told); the start
 // (navigation to the launcher's first frame); the file's size, gzipped.
 import { chromium } from '../../tests/web/node_modules/playwright-core/index.mjs';
 import fs from 'node:fs';
@@ -76,9 +78,13 @@ const context = await chromium.launchPersistentContext(profile, {
          '--disable-component-update', '--disable-sync', '--force-device-scale-factor=1', '--hide-scrollbars'],
 });
 const page = context.pages()[0];
+const cdp = await context.newCDPSession(page);
+let throttle = 1;
+const slow = () => cdp.send('Emulation.setCPUThrottlingRate', {rate: throttle});
 
 async function openPage() {
   await page.goto(pathToFileURL(path.resolve(page_)).href);
+  await slow();
   await page.waitForFunction(() => performance.getEntriesByName('optica-first-frame').length > 0);
 }
 
@@ -110,6 +116,7 @@ async function ourDrag(w, h) {
 
 async function plainDraw(w, h, readouts) {
   await page.goto(`${plain}?w=${w}&h=${h}&readouts=${readouts}`);
+  await slow();
   await page.evaluate(() => {
     const c = document.getElementById('c');
     c.addEventListener('pointermove', (e) => { if (e.buttons) window.draw(e.offsetX, e.offsetY); });
@@ -118,6 +125,7 @@ async function plainDraw(w, h, readouts) {
 }
 
 const starts = [];
+throttle = 1;
 for (let i = 0; i < 5; ++i) {
   await openPage();
   starts.push(await page.evaluate(() => performance.getEntriesByName('optica-first-frame')[0].startTime));
@@ -127,14 +135,20 @@ for (let i = 0; i < 5; ++i) {
 // machine's quieter moments to itself.
 const rounds = Number(process.argv[3] || 3);
 const results = [];
+const sizes = [];
+for (const rate of [1, 4])
+  for (const [w, h] of [[787, 334], [3840, 1629]]) sizes.push([w, h, rate]);
+const sizeName = (w, h, rate) => `${w} x ${h}` + (rate === 1 ? '' : `, CPU slowed ${rate} times`);
 for (let r = 0; r < rounds; ++r) {
-  for (const [w, h] of [[787, 334], [3840, 1629]]) {
-    const size = `${w} x ${h}`;
+  for (const [w, h, rate] of sizes) {
+    throttle = rate;
+    const size = sizeName(w, h, rate);
     const all = [['page', () => ourDrag(w, h)], ['plain', () => plainDraw(w, h, '')],
                  ['text', () => plainDraw(w, h, 'canvas')], ['dom', () => plainDraw(w, h, 'dom')]];
     for (const [who, run] of r % 2 ? all.reverse() : all) results.push({round: r + 1, who, size, times: await run()});
   }
 }
+throttle = 1;
 await context.close();
 fs.rmSync(profile, {recursive: true, force: true});
 
@@ -143,9 +157,16 @@ const names = {page: 'page drag frame, lens bench', plain: 'plain canvas 2D page
                text: 'plain page, readouts drawn as text', dom: 'plain page, readouts as page text'};
 const both = (times) => `to the pixels ${stats(times.map((t) => t[0]))}; laid out ${stats(times.map((t) => t[1]))}`;
 for (const {round, who, size, times} of results) console.log(`round ${round}, ${names[who]} ${size}: ${both(times)}`);
-for (const size of ['787 x 334', '3840 x 1629']) {
+const median = (v) => [...v].sort((a, b) => a - b)[Math.floor(v.length / 2)];
+for (const size of sizes.map(([w, h, rate]) => sizeName(w, h, rate))) {
   for (const who of ['page', 'plain', 'text', 'dom'])
     console.log(`all rounds, ${names[who]} ${size}: ${both(results.filter((r) => r.who === who && r.size === size).flatMap((r) => r.times))}`);
+  // The page against the plain page with its readouts as page text, round by round.
+  for (let r = 1; r <= rounds; ++r) {
+    const of = (who, k) => median(results.find((x) => x.round === r && x.who === who && x.size === size).times.map((t) => t[k]));
+    console.log(`round ${r}, ${size}: page / plain with readouts as page text: to the pixels ` +
+                `${(of('page', 0) / of('dom', 0)).toFixed(2)}, laid out ${(of('page', 1) / of('dom', 1)).toFixed(2)}`);
+  }
 }
 console.log(`start to the launcher's first frame: ${stats(starts).replace(/moves/, 'loads')}`);
 console.log(`file: ${bytes.length} bytes, ${zlib.gzipSync(bytes, {level: 9}).length} gzipped`);
