@@ -16,6 +16,7 @@ var OpticaWeb = (function () {
   let postScheduled = false;
   let scratch = null;
   let firstFrame = false;
+  let full = null; // the window shown alone on the whole screen
 
   const Kind = {Label: 0, Shape: 1, Edit: 2, Button: 3, SpeedButton: 4, GroupBox: 5, Timer: 6,
                 DrawingArea: -1, KeyCursor: -2};
@@ -71,7 +72,7 @@ var OpticaWeb = (function () {
     close.tabIndex = -1;
     close.setAttribute('aria-label', 'Cerrar');
     close.textContent = '\u00d7';
-    bar.append(title, close);
+    bar.append(title, fullScreenControl(id), close);
     const client = document.createElement('div');
     client.className = 'optica-client';
     const canvas = document.createElement('canvas');
@@ -89,13 +90,10 @@ var OpticaWeb = (function () {
     close.addEventListener('click', () => { if (!ended) Module._optica_web_close(id); });
     // Moved by the title bar.
     bar.addEventListener('pointerdown', (e) => {
-      if (e.target === close || e.button !== 0) return;
+      if (e.target.closest('button') || e.button !== 0 || w === full) return;
       bar.setPointerCapture(e.pointerId);
       const x0 = e.clientX - el.offsetLeft, y0 = e.clientY - el.offsetTop;
-      const move = (m) => {
-        el.style.left = Math.max(0, m.clientX - x0) + 'px';
-        el.style.top = Math.max(0, m.clientY - y0) + 'px';
-      };
+      const move = (m) => place(w, m.clientX - x0, m.clientY - y0);
       const up = () => {
         bar.removeEventListener('pointermove', move);
         bar.removeEventListener('pointerup', up);
@@ -107,11 +105,14 @@ var OpticaWeb = (function () {
     });
     el.addEventListener('pointerdown', () => toFront(w), true);
     // The mouse on the surface, captured while a button is held: moves keep
-    // coming outside the window, with negative coordinates too.
+    // coming outside the window, with negative coordinates too. The canvas's
+    // place as shown (the window's scale in it); multiplied before divided,
+    // so that a point on a pixel's edge, the scale being a binary fraction,
+    // gives that pixel exactly.
     const at = (e) => {
       const r = canvas.getBoundingClientRect();
-      const sx = r.width ? canvas.width / r.width : 1, sy = r.height ? canvas.height / r.height : 1;
-      return [Math.floor((e.clientX - r.left) * sx), Math.floor((e.clientY - r.top) * sy)];
+      const x = e.clientX - r.left, y = e.clientY - r.top;
+      return [Math.floor(r.width ? x * canvas.width / r.width : x), Math.floor(r.height ? y * canvas.height / r.height : y)];
     };
     canvas.addEventListener('pointerdown', (e) => {
       if (ended) return;
@@ -160,6 +161,7 @@ var OpticaWeb = (function () {
       w.canvas.height = height;
       w.canvas.style.width = width + 'px';
       w.canvas.style.height = height + 'px';
+      fit(w, false);
     }
   }
 
@@ -167,16 +169,13 @@ var OpticaWeb = (function () {
     const w = windows.get(id);
     if (!on) {
       w.el.hidden = true;
+      if (w === full) fullScreen(w);
       return;
     }
     w.el.hidden = false;
-    if (!w.shown) {
-      // Centred on the page the first time, where it was left afterwards.
-      w.shown = true;
-      const r = w.el.getBoundingClientRect();
-      w.el.style.left = Math.max(0, Math.floor((window.innerWidth - r.width) / 2)) + 'px';
-      w.el.style.top = Math.max(0, Math.floor((window.innerHeight - r.height) / 2)) + 'px';
-    }
+    // Centred on the page the first time, where it was left afterwards.
+    fit(w, !w.shown);
+    w.shown = true;
     toFront(w);
   }
 
@@ -481,15 +480,15 @@ var OpticaWeb = (function () {
     return s;
   }
 
-  // At a zoom other than 100 % (a devicePixelRatio other than 1) the surface
-  // is enlarged or reduced as it is, and each graphic label whose cell the
+  // At a zoom other than 100 % (screen pixels per surface pixel other than
+  // 1: the browser's zoom times the window's scale) the surface is enlarged or reduced as it is, and each graphic label whose cell the
   // surface shows as the label painted it (its caption on the face colour,
   // nothing drawn over it since) has its caption drawn anew at the screen's
   // resolution on a canvas of its own over the cell. The surface keeps its
   // pixels; at 100 % the labels' canvases are hidden.
   let sharpScratch = null;
   function sharpLabel(c) {
-    const r = window.devicePixelRatio || 1;
+    const r = screenScale(c.window);
     if (r === 1 || !c.cell || !c.cell[2] || !c.cell[3]) {
       if (c.sharp) c.sharp.hidden = true;
       return;
@@ -549,14 +548,14 @@ var OpticaWeb = (function () {
     for (const c of controls.values()) if (c.glyphs && (!w || c.window === w)) sharpLabel(c);
   }
 
-  // Below 100 % the browser's own reduction of the surface keeps only some
+  // Below 100 % (or a window scaled down to fit) the browser's own reduction of the surface keeps only some
   // of its pixels (the nearest with pixelated; with smoothing too, in the
   // middle of a canvas of odd width), which drops lines of one pixel: the
   // surface is shown instead through a copy at the screen's resolution, each
   // screen pixel the mean of those it covers; the surface stays under it for
   // the mouse.
   function reduce(w) {
-    const r = window.devicePixelRatio || 1;
+    const r = screenScale(w);
     if (r >= 1 || !w.w || !w.h) {
       if (w.reduced) w.reduced.hidden = true;
       return;
@@ -570,6 +569,7 @@ var OpticaWeb = (function () {
       s.width = width;
       s.height = height;
     }
+    // In the window's own pixels, which its scale then shows at the screen's.
     s.style.width = width / r + 'px';
     s.style.height = height / r + 'px';
     const g = s.getContext('2d');
@@ -582,12 +582,145 @@ var OpticaWeb = (function () {
     s.hidden = false;
   }
 
+  // --- Windows that fit the browser's window, and the projector's full screen.
+
+  // The visible area, in CSS pixels.
+  function viewArea() {
+    const d = document.documentElement;
+    return [d.clientWidth || window.innerWidth, d.clientHeight || window.innerHeight];
+  }
+
+  // Screen pixels per surface pixel.
+  function screenScale(w) { return (window.devicePixelRatio || 1) * (w.scale || 1); }
+
+  // The scale a window is shown at: 1 where it fits; where it does not, as
+  // large as fits in steps of 1/64 (binary fractions: the pointer's mapping
+  // stays exact). In full screen as large as fits: each surface pixel a whole
+  // number of screen pixels where the screen has room for the window twice
+  // as large (every line then as thick as every other), else in those steps.
+  function fitScale(w) {
+    const [vw, vh] = viewArea();
+    const width = w.el.offsetWidth, height = w.el.offsetHeight;
+    if (!width || !height) return 1;
+    const most = Math.min(vw / width, vh / height);
+    if (w === full) {
+      const r = window.devicePixelRatio || 1, whole = Math.floor(most * r + 1e-9);
+      if (whole >= 2) return whole / r;
+    } else if (most >= 1) return 1;
+    return Math.max(1, Math.floor(most * 64 + 1e-9)) / 64;
+  }
+
+  // The window's top left corner at left, top, or as near as keeps it wholly
+  // inside the visible area (at its scale it fits).
+  function place(w, left, top) {
+    const [vw, vh] = viewArea(), s = w.scale || 1;
+    const r = window.devicePixelRatio || 1;
+    const inside = (at, room) => Math.max(0, Math.min(Math.floor(at * r) / r, Math.floor((room) * r) / r));
+    w.el.style.left = inside(left, vw - w.el.offsetWidth * s) + 'px';
+    w.el.style.top = inside(top, vh - w.el.offsetHeight * s) + 'px';
+  }
+
+  // A shown window at its scale and inside the visible area: centred when
+  // asked (its first show) and in full screen, else where it is while it fits
+  // there, moved in as little as needed when not.
+  function fit(w, centre) {
+    if (w.el.hidden) return;
+    const s = fitScale(w);
+    if (s !== (w.scale || 1)) {
+      w.scale = s;
+      w.el.style.transform = s === 1 ? '' : `scale(${s})`;
+      reduce(w);
+      sharpLabels(w);
+    }
+    if (centre || w === full) {
+      const [vw, vh] = viewArea();
+      place(w, (vw - w.el.offsetWidth * s) / 2, (vh - w.el.offsetHeight * s) / 2);
+    } else place(w, w.el.offsetLeft, w.el.offsetTop);
+  }
+
+  function fitAll() { for (const w of windows.values()) fit(w, false); }
+
+  const fullScreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  const fullScreenEnabled = () => !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+  const fullScreenName = (on) => (on ? 'Salir de la pantalla completa (Esc)' : 'Pantalla completa (Alt+Intro)');
+
+  // The title bar's control: the window alone on the whole screen, or back.
+  // Not there where the browser has no full screen for a page (an iPhone's).
+  function fullScreenControl(id) {
+    const b = document.createElement('button');
+    b.dataset.part = 'fullscreen';
+    b.className = 'optica-fullscreen';
+    b.type = 'button';
+    b.tabIndex = -1;
+    b.setAttribute('aria-label', fullScreenName(false));
+    b.title = fullScreenName(false);
+    b.hidden = !fullScreenEnabled();
+    b.addEventListener('click', () => { if (!ended) fullScreen(windows.get(id)); });
+    return b;
+  }
+
+  // The window w alone on the whole screen, as large as fits (the projector's
+  // view), or, when it is there already, back where it was. The page in full
+  // screen, not the window's element: the browser would force its box to the
+  // screen's and take its scale off.
+  function fullScreen(w) {
+    if (full) {
+      const exit = document.exitFullscreen || document.webkitExitFullscreen;
+      if (fullScreenElement() && exit) Promise.resolve(exit.call(document)).catch(() => {});
+      else fullScreenEnded();
+      return;
+    }
+    if (!w || w.el.hidden || !fullScreenEnabled()) return;
+    const root = document.documentElement;
+    const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+    full = w;
+    w.before = [w.el.offsetLeft, w.el.offsetTop];
+    desk().dataset.full = w.el.dataset.name || '';
+    w.el.dataset.full = '';
+    for (const b of w.el.querySelectorAll('[data-part="fullscreen"]')) {
+      b.setAttribute('aria-label', fullScreenName(true));
+      b.title = fullScreenName(true);
+    }
+    toFront(w);
+    fit(w, true);
+    Promise.resolve(enter.call(root)).catch(() => fullScreenEnded());
+  }
+
+  // Out of full screen (Escape, the control, the window hidden, a refusal):
+  // the window at its own scale where it was.
+  function fullScreenEnded() {
+    const w = full;
+    if (!w) return;
+    full = null;
+    delete desk().dataset.full;
+    delete w.el.dataset.full;
+    for (const b of w.el.querySelectorAll('[data-part="fullscreen"]')) {
+      b.setAttribute('aria-label', fullScreenName(false));
+      b.title = fullScreenName(false);
+    }
+    fit(w, false);
+    place(w, ...w.before);
+  }
+
+  function fullScreenChanged() {
+    if (!fullScreenElement()) fullScreenEnded();
+    fitAll();
+  }
+
+  // Alt+Intro: the front window in full screen, or back (Escape too).
+  function fullScreenKey(e) {
+    if (ended || errorShown() || !e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+    if (e.code !== 'Enter' && e.code !== 'NumpadEnter' && e.key !== 'Enter') return;
+    e.preventDefault();
+    fullScreen(full || frontWindow());
+  }
+
   // The surface on the page, then over it at a zoom the reduced copy and the labels.
   function present(id, pixels, width, height, rects, n) {
     if (!windowPresent(id, pixels, width, height, rects, n)) return false;
     const w = windows.get(id);
     w.presented = [pixels, width, height];
-    if ((window.devicePixelRatio || 1) !== 1) {
+    if (screenScale(w) !== 1) {
       reduce(w);
       sharpLabels(w);
     }
@@ -599,7 +732,10 @@ var OpticaWeb = (function () {
   function watchZoom() {
     const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
     query.addEventListener('change', () => {
-      for (const w of windows.values()) reduce(w);
+      for (const w of windows.values()) {
+        fit(w, false);
+        reduce(w);
+      }
       sharpLabels(null);
       watchZoom();
     }, {once: true});
@@ -731,6 +867,10 @@ var OpticaWeb = (function () {
 
   function setUp() {
     document.addEventListener('keydown', keyDown);
+    document.addEventListener('keydown', fullScreenKey);
+    window.addEventListener('resize', fitAll);
+    document.addEventListener('fullscreenchange', fullScreenChanged);
+    document.addEventListener('webkitfullscreenchange', fullScreenChanged);
     watchZoom();
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());
