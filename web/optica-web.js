@@ -92,7 +92,7 @@ var OpticaWeb = (function () {
     bar.addEventListener('pointerdown', (e) => {
       if (e.target.closest('button') || e.button !== 0 || w === full) return;
       bar.setPointerCapture(e.pointerId);
-      const x0 = e.clientX - el.offsetLeft, y0 = e.clientY - el.offsetTop;
+      const [left, top] = cornerOf(w), x0 = e.clientX - left, y0 = e.clientY - top;
       const move = (m) => place(w, m.clientX - x0, m.clientY - y0);
       const up = () => {
         bar.removeEventListener('pointermove', move);
@@ -610,12 +610,15 @@ var OpticaWeb = (function () {
     return Math.max(1, Math.floor(most * 64 + 1e-9)) / 64;
   }
 
+  // Where the window's top left corner is, in CSS pixels (offsetLeft would round them).
+  function cornerOf(w) { return [parseFloat(w.el.style.left) || 0, parseFloat(w.el.style.top) || 0]; }
+
   // The window's top left corner at left, top, or as near as keeps it wholly
-  // inside the visible area (at its scale it fits).
+  // inside the visible area (at its scale it fits); on the screen's pixels.
   function place(w, left, top) {
     const [vw, vh] = viewArea(), s = w.scale || 1;
     const r = window.devicePixelRatio || 1;
-    const inside = (at, room) => Math.max(0, Math.min(Math.floor(at * r) / r, Math.floor((room) * r) / r));
+    const inside = (at, room) => Math.max(0, Math.min(Math.round(at * r), Math.floor(room * r + 1e-6)) / r);
     w.el.style.left = inside(left, vw - w.el.offsetWidth * s) + 'px';
     w.el.style.top = inside(top, vh - w.el.offsetHeight * s) + 'px';
   }
@@ -635,7 +638,7 @@ var OpticaWeb = (function () {
     if (centre || w === full) {
       const [vw, vh] = viewArea();
       place(w, (vw - w.el.offsetWidth * s) / 2, (vh - w.el.offsetHeight * s) / 2);
-    } else place(w, w.el.offsetLeft, w.el.offsetTop);
+    } else place(w, ...cornerOf(w));
   }
 
   function fitAll() { for (const w of windows.values()) fit(w, false); }
@@ -674,7 +677,7 @@ var OpticaWeb = (function () {
     const root = document.documentElement;
     const enter = root.requestFullscreen || root.webkitRequestFullscreen;
     full = w;
-    w.before = [w.el.offsetLeft, w.el.offsetTop];
+    w.before = cornerOf(w);
     desk().dataset.full = w.el.dataset.name || '';
     w.el.dataset.full = '';
     for (const b of w.el.querySelectorAll('[data-part="fullscreen"]')) {

@@ -57,27 +57,56 @@ async function checkFit(page, name, shown) {
   return checkLayout(await page.evaluate(layoutInPage, ['Ppl', 'Lens', 'Elips']), name, shown);
 }
 
-// The lens window's surface on the screen: the CSS point of the middle of a
-// screen pixel inside the picture's pixel px (its first screen pixel or, with
-// last, its last), or null where the screen has none inside it.
-function onScreen(left, e, dpr, px, last) {
-  // Screen pixels j from the surface's corner, whose middles (j + 0.5) / e lie in [px, px + 1).
-  const first = Math.ceil(px * e - 0.5), end = Math.ceil((px + 1) * e - 0.5) - 1;
-  if (end < first) return null;
-  return left + ((last ? end : first) + 0.5) / dpr;
+// A window dragged by its title bar (the real mouse) so that its corner goes to left, top.
+async function dragTo(page, name, left, top) {
+  const [l, t, bx, by] = await page.evaluate((n) => {
+    const w = document.querySelector(`[data-name="${n}"]`), b = w.querySelector('[data-part="title"]').getBoundingClientRect();
+    return [w.getBoundingClientRect().left, w.getBoundingClientRect().top, b.left + 20, b.top + b.height / 2];
+  }, name);
+  await page.mouse.move(bx, by);
+  await page.mouse.down();
+  await page.mouse.move(bx + (left - l) / 2, by + (top - t) / 2);
+  await page.mouse.move(bx + left - l, by + top - t);
+  await page.mouse.up();
+}
+const corner = (page, name) => page.evaluate((n) => { const r = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect(); return [r.left, r.top]; }, name);
+const same = (a, b) => a.length === b.length && a.every((v, k) => Math.abs(v - b[k]) < 1e-6);
+
+// The mouse on the screen's pixel grid (the page's 0, 0 on a screen pixel's
+// corner): the CSS point of a screen pixel's corner on the surface's pixel
+// px (of those on it the first or, with last, the last), or null where none
+// is. left: the surface's left (or top) edge in CSS pixels, s its scale.
+function onScreen(left, s, dpr, px, last) {
+  const on = [];
+  for (let j = Math.floor(dpr * (left + px * s)) - 1; j <= Math.ceil(dpr * (left + (px + 1) * s)) + 1; ++j) {
+    // Within a float's error of the pixel's edge (a ratio such as 0.8 is a
+    // float's 0.800000011920929) it is the page's rounding, not its mapping:
+    // left out, but a corner exactly on the edge kept.
+    const u = (j / dpr - left) / s - px;
+    if (u === 0 || (u >= 1e-4 && u <= 1 - 1e-4)) on.push(j / dpr);
+  }
+  return on.length ? on[last ? on.length - 1 : 0] : null;
 }
 
 // Reset, a focal press and a drag over the manifest's tips with the mouse
-// (Playwright's, through the DevTools protocol, to fractional CSS points):
-// the desktop's readouts wherever the screen reaches the tip's pixel.
-async function lensDrag(page, name, f) {
-  const [bx, by, s, dpr] = await page.evaluate(() => {
-    const r = document.querySelector('[data-name="Lens"] [data-part="surface"]').getBoundingClientRect();
-    return [r.left, r.top, r.width / 787, window.devicePixelRatio];
-  });
-  const e = s * dpr;
+// (Playwright's, through the DevTools protocol) at screen pixels' corners: the
+// desktop's readouts wherever a screen pixel's corner lies on the tip's pixel
+// (at a scale under 1 not every pixel has one). The first focal distance of
+// those tried whose press the screen reaches.
+const surfaceBox = (page) => page.evaluate(() => {
+  const r = document.querySelector('[data-name="Lens"] [data-part="surface"]').getBoundingClientRect();
+  return [r.left, r.top, r.width / 787, window.devicePixelRatio];
+});
+async function lensDrag(page, name) {
+  const [bx, by, s, dpr] = await surfaceBox(page);
+  const reach = (x, y, last) => [onScreen(bx, s, dpr, x, last), onScreen(by, s, dpr, y, last)];
+  const reached = ([x, y]) => x !== null && y !== null;
+  // The press takes only its column: the manifest's row or one beside it.
+  const row = [pressY, pressY + 1, pressY - 1].find((y) => onScreen(by, s, dpr, y, false) !== null);
+  const f = [37, 100, -37, -151].find((g) => reached(reach(lensX + g, row)));
+  if (!check(f !== undefined, `${name}: a focal press the screen reaches at ${s * dpr} screen pixels a pixel`)) return [0, 0];
   await page.click(`${win('Lens')} [data-name="btReset"]`);
-  const move = async (cx, cy) => {
+  const move = async ([cx, cy]) => {
     const before = await page.evaluate(() => window.opticaMoves.n);
     await page.mouse.move(cx, cy);
     const m = await page.waitForFunction((n) => window.opticaMoves.n > n && window.opticaMoves, before, {timeout: 5000})
@@ -86,22 +115,19 @@ async function lensDrag(page, name, f) {
     return check(m && Math.abs(m.x - cx) < 1e-3 && Math.abs(m.y - cy) < 1e-3,
                  `${name}: the mouse at ${cx}, ${cy} reached the page at ${m && [m.x, m.y]}`);
   };
-  // The press on the focal pixel: one the screen reaches.
-  const p = [onScreen(bx, e, dpr, lensX + f, false), onScreen(by, e, dpr, pressY, false)];
-  if (!check(p[0] !== null && p[1] !== null, `${name}: the focal pixel reachable at ${e} screen pixels a pixel`)) return [0, 0];
-  await move(...p);
+  await move(reach(lensX + f, row, false));
   await page.mouse.down();
   let seen = 0, different = 0;
   for (const [i, [tx, ty]] of tipsOf(f).entries()) {
     const x = lensX - tx, y = axisY - ty;
     if (x < 0 || x >= 787 || y < 0 || y >= 334) continue;
-    const cx = onScreen(bx, e, dpr, x, i % 2 === 1), cy = onScreen(by, e, dpr, y, i % 2 === 1);
-    if (cx === null || cy === null) continue;
-    await move(cx, cy);
+    const p = reach(x, y, i % 2 === 1);
+    if (!reached(p)) continue;
+    await move(p);
     const key = `lens f ${f} tip ${tx} ${ty}`;
     const got = await page.evaluate(lensReadoutsInPage), want = manifest.get(key + '\treadouts');
     ++seen;
-    if (!check(want !== undefined && got === want, `${name}: ${key} at ${cx}, ${cy}: readouts page ${got}, desktop ${want}`)) ++different;
+    if (!check(want !== undefined && got === want, `${name}: ${key} at ${p}: readouts page ${got}, desktop ${want}`)) ++different;
   }
   await page.mouse.up();
   return [seen, different];
@@ -125,7 +151,7 @@ for (const [name, width, height, scale, mobile] of screens) {
   await checkFit(page, name + ', launcher', ['Ppl']);
   await page.click(`${win('Ppl')} [data-name="sbLente"]`);
   await checkFit(page, name + ', bench', ['Ppl', 'Lens']);
-  const [seen, different] = await lensDrag(page, name, 37);
+  const [seen, different] = await lensDrag(page, name);
   tally.push([name, seen, different]);
   await shot(page, `fit-${name.replace(/[^0-9a-z]+/g, '-')}-lens.png`);
   // The launcher lies under the bench (as on the desktop): the picture clicked in the page.
@@ -134,21 +160,6 @@ for (const [name, width, height, scale, mobile] of screens) {
   await shot(page, `fit-${name.replace(/[^0-9a-z]+/g, '-')}-elips.png`);
   await context.close();
 }
-
-// A window dragged by its title bar (the real mouse) so that its corner goes to left, top.
-async function dragTo(page, name, left, top) {
-  const [l, t, bx, by] = await page.evaluate((n) => {
-    const w = document.querySelector(`[data-name="${n}"]`), b = w.querySelector('[data-part="title"]').getBoundingClientRect();
-    return [w.getBoundingClientRect().left, w.getBoundingClientRect().top, b.left + 20, b.top + b.height / 2];
-  }, name);
-  await page.mouse.move(bx, by);
-  await page.mouse.down();
-  await page.mouse.move(bx + (left - l) / 2, by + (top - t) / 2);
-  await page.mouse.move(bx + left - l, by + top - t);
-  await page.mouse.up();
-}
-const corner = (page, name) => page.evaluate((n) => { const r = document.querySelector(`[data-name="${n}"]`).getBoundingClientRect(); return [r.left, r.top]; }, name);
-const same = (a, b) => a.length === b.length && a.every((v, k) => Math.abs(v - b[k]) < 1e-6);
 
 // --- Resized and zoomed: a window the user moved stays where it is while it
 // fits there, and is moved in as little as needed when it does not.
@@ -178,7 +189,7 @@ const same = (a, b) => a.length === b.length && a.every((v, k) => Math.abs(v - b
   await page.evaluate(twoFramesInPage);
   await checkFit(page, 'zoomed to 150 % on 1024 x 768', ['Ppl', 'Lens']);
   check(same(await corner(page, 'Ppl'), [100, 60]), `zoomed: the launcher kept at ${await corner(page, 'Ppl')}`);
-  const [seen, different] = await lensDrag(page, 'zoomed to 150 % on 1024 x 768', 37);
+  const [seen, different] = await lensDrag(page, 'zoomed to 150 % on 1024 x 768');
   tally.push(['zoomed to 150 %', seen, different]);
   await context.close();
 }
@@ -194,6 +205,7 @@ async function fullState(page, name) {
     return {full: document.fullscreenElement === document.documentElement, box: [r.left, r.top, r.right, r.bottom],
             scale: r.width / w.offsetWidth, width: w.offsetWidth, height: w.offsetHeight, others,
             vw: window.innerWidth, vh: window.innerHeight, dpr: window.devicePixelRatio,
+            sharp: [...w.querySelectorAll('.optica-label + canvas.optica-label-sharp')].map((c) => [parseInt(c.style.width, 10), c.width]),
             label: w.querySelector('[data-part="fullscreen"]').getAttribute('aria-label')};
   }, name);
 }
@@ -201,12 +213,14 @@ for (const [screen, width, height, dpr] of [['1920 x 1080', 1920, 1080, 1], ['10
   const {context, page} = await open(width, height, dpr, false);
   await page.click(`${win('Ppl')} [data-name="sbLente"]`);
   await dragTo(page, 'Lens', 20, 10);
+  // The key of the DevTools protocol reaches the page, not the browser's own
+  // Escape of its full screen: web_zoom presses that one through the X server.
   for (const [name, how] of [['Lens', 'control'], ['Lens', 'key'], ['Elips', 'control']]) {
     const label = `${screen}, ${name} by the ${how}`;
     if (name === 'Elips') await page.$eval(`${win('Ppl')} [data-name="sbPolar"]`, (b) => b.click());
     const before = await corner(page, name);
-    if (how === 'control') await page.click(`${win(name)} [data-part="fullscreen"]`);
-    else await page.keyboard.press('Alt+Enter');
+    const toggle = () => (how === 'control' ? page.click(`${win(name)} [data-part="fullscreen"]`) : page.keyboard.press('Alt+Enter'));
+    await toggle();
     await page.waitForFunction(() => !!document.fullscreenElement, null, {timeout: 5000}).catch(() => {});
     await page.evaluate(twoFramesInPage);
     const f = await fullState(page, name);
@@ -217,23 +231,25 @@ for (const [screen, width, height, dpr] of [['1920 x 1080', 1920, 1080, 1], ['10
           `${label}: centred: ${f.box.map(Math.round)} in ${f.vw} x ${f.vh}`);
     check(f.others.length > 0 && f.others.every((v) => v === 'hidden'), `${label}: the other windows hidden (${f.others})`);
     check(f.label === 'Salir de la pantalla completa (Esc)', `${label}: the control now says ${f.label}`);
+    check(f.sharp.every(([cell, px]) => px === Math.max(1, Math.round(cell * f.scale * f.dpr))),
+          `${label}: the labels drawn anew at ${f.scale * f.dpr} screen pixels a pixel: ${JSON.stringify(f.sharp)}`);
     if (name === 'Lens' && how === 'control') {
-      const [seen, different] = await lensDrag(page, label, 37);
+      const [seen, different] = await lensDrag(page, label);
       tally.push([`full screen ${screen}`, seen, different]);
     }
     await shot(page, `fullscreen-${screen.replace(/[^0-9a-z]+/g, '-')}-${name}.png`);
-    if (how === 'key') await page.keyboard.press('Alt+Enter');
-    else await page.keyboard.press('Escape');
+    await toggle();
     await page.waitForFunction(() => !document.fullscreenElement, null, {timeout: 5000}).catch(() => {});
     await page.evaluate(twoFramesInPage);
     const g = await fullState(page, name);
-    check(!g.full && same(await corner(page, name), before) && g.others.every((v) => v === 'visible') &&
-          g.label === 'Pantalla completa (Alt+Intro)',
-          `${label}: ${how === 'key' ? 'Alt+Intro' : 'Escape'} returns: full ${g.full}, at ${await corner(page, name)} (was ${before}), others ${g.others}`);
+    const fits = Math.min(1, Math.floor(Math.min(g.vw / g.width, g.vh / g.height) * 64 + 1e-9) / 64);
+    check(!g.full && same(await corner(page, name), before) && Math.abs(g.scale - fits) < 1e-9 &&
+          g.others.every((v) => v === 'visible') && g.label === 'Pantalla completa (Alt+Intro)',
+          `${label}: the ${how} again returns: full ${g.full}, at ${await corner(page, name)} (was ${before}), ` +
+          `scale ${g.scale}, others ${g.others}`);
   }
   await context.close();
 }
-
 console.log('readouts where the screen reaches the tips (screen: tips, different): ' +
             tally.map(([n, k, d]) => `${n}: ${k}, ${d}`).join('; '));
 await browser.close();
