@@ -93,7 +93,7 @@ var OpticaWeb = (function () {
       if (e.target.closest('button') || e.button !== 0 || w === full) return;
       bar.setPointerCapture(e.pointerId);
       const [left, top] = cornerOf(w), x0 = e.clientX - left, y0 = e.clientY - top;
-      const move = (m) => place(w, m.clientX - x0, m.clientY - y0);
+      const move = (m) => place(w, m.clientX - x0, m.clientY - y0, true);
       const up = () => {
         bar.removeEventListener('pointermove', move);
         bar.removeEventListener('pointerup', up);
@@ -614,13 +614,17 @@ var OpticaWeb = (function () {
   function cornerOf(w) { return [parseFloat(w.el.style.left) || 0, parseFloat(w.el.style.top) || 0]; }
 
   // The window's top left corner at left, top, or as near as keeps it wholly
-  // inside the visible area (at its scale it fits); on the screen's pixels.
-  function place(w, left, top) {
+  // inside the visible area (at its scale it fits), on the screen's pixels.
+  // Dragged by the user (byBar), it may go down past the bottom edge as far
+  // as its title bar stays inside.
+  function place(w, left, top, byBar) {
     const [vw, vh] = viewArea(), s = w.scale || 1;
     const r = window.devicePixelRatio || 1;
+    const bar = w.el.firstElementChild;
+    const high = byBar ? bar.offsetTop + bar.offsetHeight : w.el.offsetHeight;
     const inside = (at, room) => Math.max(0, Math.min(Math.round(at * r), Math.floor(room * r + 1e-6)) / r);
     w.el.style.left = inside(left, vw - w.el.offsetWidth * s) + 'px';
-    w.el.style.top = inside(top, vh - w.el.offsetHeight * s) + 'px';
+    w.el.style.top = inside(top, vh - high * s) + 'px';
   }
 
   // A shown window at its scale and inside the visible area: centred when

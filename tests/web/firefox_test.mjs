@@ -134,12 +134,14 @@ try {
   await page.$eval(ctl('Ppl', 'sbLente'), (b) => b.click());
   let fitted = 0;
   for (const [width, height] of [[390, 844], [683, 512]]) {
+    await page.$eval(ctl('Ppl', 'sbPolar'), (b) => b.click());
     const name = `Firefox ${width} x ${height}`;
     await page.setViewport({width, height});
     await page.evaluate(twoFramesInPage);
     checkLayout(await page.evaluate(layoutInPage, ['Ppl', 'Lens', 'Elips']), name, ['Ppl', 'Lens', 'Elips']);
     if (shots) await page.screenshot({path: path.join(shots, `firefox-fit-${width}x${height}.png`)});
-    // The bench to the front by a press on its title bar.
+    // The ellipsometer away ("Regresa"), the bench to the front by a press on its title bar.
+    await page.$eval(ctl('Elips', 'Button1'), (b) => b.click());
     await page.click(`${win('Lens')} [data-part="title"]`);
     await page.click(ctl('Lens', 'btReset'));
     const r = await (await page.$(`${win('Lens')} [data-part="surface"]`)).boundingBox();
@@ -168,6 +170,7 @@ try {
   }
   await page.$eval(ctl('Lens', 'Button1'), (b) => b.click()); // Regresa
   await page.setViewport({width: 1600, height: 1000});
+  await page.$eval(ctl('Ppl', 'sbPolar'), (b) => b.click());
 
   // "Fin" (the launcher uncovered: the ellipsometer back with "Regresa").
   await page.click(ctl('Elips', 'Button1'));

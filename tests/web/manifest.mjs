@@ -127,10 +127,11 @@ export function checkLayout(l, name, shown) {
           `close ${v.close.map(Math.round)}, full screen ${v.full.map(Math.round)} in ${l.vw} x ${l.vh}`);
     const fits = Math.min(l.vw / v.width, l.vh / v.height);
     const want = fits >= 1 ? 1 : Math.floor(fits * 64 + 1e-9) / 64;
-    check(Math.abs(s - want) < 1e-9 && Math.abs((v.box[3] - v.box[1]) / v.height - s) < 1e-9,
+    // Firefox gives boxes in its units of 1/60 CSS pixel.
+    check(Math.abs(v.box[2] - v.box[0] - v.width * want) < 0.02 && Math.abs(v.box[3] - v.box[1] - v.height * want) < 0.02,
           `${name}: ${w} at scale ${s} (${v.width} x ${v.height} in ${l.vw} x ${l.vh}: the largest that fits ${want})`);
-    const e = s * l.dpr;
-    check(Math.abs((v.canvas[2] - v.canvas[0]) - v.cw * s) < 1e-6, `${name}: ${w}'s surface ${v.canvas[2] - v.canvas[0]} CSS pixels wide at scale ${s}`);
+    const e = want * l.dpr;
+    check(Math.abs((v.canvas[2] - v.canvas[0]) - v.cw * want) < 0.02, `${name}: ${w}'s surface ${v.canvas[2] - v.canvas[0]} CSS pixels wide at scale ${want}`);
     if (e < 1) {
       check(v.reduced && v.reduced[0] === Math.ceil(v.cw * e) && v.reduced[1] === Math.ceil(v.ch * e),
             `${name}: ${w}'s surface at ${e} screen pixels a pixel shown by its reduced copy (${v.reduced})`);
