@@ -3,8 +3,8 @@
 #include "Lente/Lens.h"
 
 #include "Lente/LensKeys.h"
+#include "Lente/LensReadout.h"
 #include "Platform/Access.h"
-#include "Platform/Application.h"
 #include "Platform/Runtime/Convert.h"
 
 #include <algorithm>
@@ -21,7 +21,7 @@ constexpr const char* HintNames[] = {"Shape1", "Shape2", "Shape3", "Label1", "La
 
 } // namespace
 
-TLens::TLens() : TForm(":/layouts/Lens.json")
+TLens::TLens(Platform::TFormContext context) : TForm(context, ":/layouts/Lens.json")
 {
     Handle("FormCreate", [this] { FormCreate(); });
     Handle("FormMouseDown", [this](Platform::TMouseButton b, Platform::TShiftState s, int x, int y) {
@@ -116,11 +116,11 @@ void TLens::FormMouseMove(Platform::TShiftState Shift, int X, int Y)
     // The keys go on from the tip the mouse left (not while a focus is awaited).
     if (BenchKeys && !Bench.AwaitingFocus)
         BenchKeys->Follow({X, Y});
-    const char sep = Platform::TApplication::DecimalSeparator();
+    const char sep = DecimalSeparator();
     etSo->SetCaption(Runtime::IntToStr(r.so));
-    etSi->SetCaption(Runtime::FormatFixed82(r.si, sep));
+    etSi->SetCaption(LensReadout(r.si, sep));
     etHo->SetCaption(Runtime::IntToStr(r.ho));
-    etHi->SetCaption(Runtime::FormatFixed82(r.hi, sep));
+    etHi->SetCaption(LensReadout(r.hi, sep));
 
     // Object and image arrows, with the black pen DrawAxes left.
     c.MoveTo(X, Bench.AxisY);

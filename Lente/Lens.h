@@ -15,7 +15,7 @@ class TBenchKeys;
 
 class TLens : public Platform::TForm {
 public:
-    TLens();
+    explicit TLens(Platform::TFormContext context);
     ~TLens() override;
 
     Platform::TLabel* btFoco = nullptr;

@@ -2,6 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Lente/LensDescription.h"
 
+#include "Lente/LensReadout.h"
 #include "Platform/Runtime/Convert.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ namespace {
 // A number as the readouts show it, without the leading blanks.
 std::string Number(Runtime::Extended value, char separator)
 {
-    const std::string text = Runtime::FormatFixed82(value, separator);
+    const std::string text = LensReadout(value, separator);
     return text.substr(text.find_first_not_of(' '));
 }
 

@@ -4,7 +4,6 @@
 
 #include "Lente/Lens.h"
 #include "Lente/LensDescription.h"
-#include "Platform/Application.h"
 
 #include <algorithm>
 
@@ -147,8 +146,7 @@ void TBenchKeys::AnnounceChange()
 
 std::string TBenchKeys::ImageText() const
 {
-    return DescribeBench(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip,
-                         Platform::TApplication::DecimalSeparator());
+    return DescribeBench(lens_->Bench, lens_->BenchDrawn, lens_->ObjectTip, lens_->DecimalSeparator());
 }
 
 std::string TBenchKeys::PointerText() const

@@ -11,6 +11,7 @@
 #include "Platform/Geometry.h"
 #include "Platform/Keys.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -72,7 +73,9 @@ private:
 
 // The keyboard's pointer over a form: a small mark centred on a client point,
 // drawn on the screen above the surface and never into it, transparent for
-// the mouse. Hidden until shown at a point.
+// the mouse. Hidden until shown at a point. It is KeyCursorSize pixels
+// square (odd: its centre is a pixel).
+constexpr int32_t KeyCursorSize = 15;
 class TKeyCursor : public TControl {
 public:
     explicit TKeyCursor(TForm& form);

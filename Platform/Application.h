@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 // The application object: creates the windows (the first becomes the main
-// window), runs the event loop until the main window closes, and runs every
-// event handler inside one guard that shows errors in the error report.
+// window), runs the event loop until the main window closes, and owns the
+// handler guard every window's handlers run in.
 #pragma once
 
 #include "Platform/Backend.h"
-#include "Platform/Form.h"
+#include "Platform/Guard.h"
 
 #include <functional>
 #include <memory>
@@ -15,10 +15,11 @@
 
 namespace Platform {
 
+class TForm;
+
 class TApplication {
 public:
-    // Receives the finished text of an error (message plus full stop).
-    using TErrorReport = std::function<void(const std::string& text)>;
+    using TErrorReport = THandlerGuard::TErrorReport;
 
     explicit TApplication(std::unique_ptr<IBackend> backend);
     ~TApplication();
@@ -27,13 +28,17 @@ public:
 
     static TApplication& Instance();
     IBackend& Backend() const { return *backend_; }
+    THandlerGuard& Guard() { return guard_; }
+    // For a window made outside CreateForm (tests and tools).
+    TFormContext Context() { return {*backend_, guard_}; }
 
-    // Constructs a window (which builds its layout), keeps it for the life of
-    // the application and runs its creation handler.
+    // Constructs a window of class T, made with Context() (its constructor
+    // takes it first and builds its layout), keeps it for the life of the
+    // application and runs its creation handler.
     template <class T, class... Args>
     T* CreateForm(Args&&... args)
     {
-        auto form = std::make_unique<T>(std::forward<Args>(args)...);
+        auto form = std::make_unique<T>(Context(), std::forward<Args>(args)...);
         T* raw = form.get();
         Adopt(std::move(form));
         return raw;
@@ -54,38 +59,25 @@ public:
     // Runs work inside the guard once the event loop is free.
     void Post(std::function<void()> work);
 
-    // Runs an event handler: an error ends it where it was raised and goes to
-    // the error report; nothing propagates into the backend's event loop.
-    // Afterwards the windows' new drawings are flushed to the screen.
-    void Dispatch(const std::function<void()>& handler);
-    // The same for a handler that answers (a key used or not); false after an error.
-    bool DispatchAnswer(const std::function<bool()>& handler);
-
-    void ShowError(const std::string& message);
-    void SetErrorReport(TErrorReport report);
+    // The guard's, for code that has no window at hand.
+    void Dispatch(const std::function<void()>& handler) { guard_.Dispatch(handler); }
+    bool DispatchAnswer(const std::function<bool()>& handler) { return guard_.DispatchAnswer(handler); }
+    void ShowError(const std::string& message) { guard_.ShowError(message); }
+    void SetErrorReport(TErrorReport report) { guard_.SetErrorReport(std::move(report)); }
 
     // The decimal separator of the user's locale, as the conversions take it;
     // a separator of more than one byte falls back to '.'.
     static char DecimalSeparator();
 
-    // Every window alive, adopted or not, so that Dispatch flushes them all.
-    void Register(TForm* form);
-    void Unregister(TForm* form);
-
-    // The message plus a full stop, unless it already ends in punctuation.
-    static std::string ErrorText(const std::string& message);
     // The executable's file name without its extension.
     static std::string Title();
 
 private:
     void Adopt(std::unique_ptr<TForm> form);
-    void FlushAll();
 
     std::unique_ptr<IBackend> backend_;
+    THandlerGuard guard_;
     std::vector<std::unique_ptr<TForm>> forms_;
-    std::vector<TForm*> live_;
-    TErrorReport report_;
-    bool reporting_ = false;
 };
 
 } // namespace Platform

@@ -5,19 +5,82 @@
 // assistive technology sees. Everything else (the surface and its platform
 // paint, the canvas, layouts, the handler guard, every rule of the program)
 // lives once, above the backends. A program links exactly one backend, which
-// defines MakeBackend.
+// defines MakeBackend (CMake's OPTICA_BACKEND picks it).
 #pragma once
 
 #include "Platform/Geometry.h"
 #include "Platform/Keys.h"
 #include "Platform/Layout.h"
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Platform {
+
+// What a backend may leave out and still show the windows. Each backend
+// lists the abilities it has in one place (a constant in its header, which
+// its Abilities() returns); the program lists those it uses, and a test
+// holds the two together, so that nothing the program relies on is a silent
+// no-op. What a backend leaves out, it ignores.
+enum class TAbility : uint8_t {
+    CopyImage,       // IWindowPeer::CopyImage puts a picture on the clipboard
+    WindowShortcuts, // IWindowPeer::AddShortcut: a window-wide key reaches HandleShortcut
+    ButtonShortcuts, // IControlPeer::SetShortcut: a picture button's key
+    ToolTips,        // SetToolTip of windows and controls
+    ScreenReader,    // accessible names and descriptions, covered controls, Announce
+    KeyCursor,       // CreateKeyCursor's peer shows the keyboard's pointer
+    Glyphs,          // ICaptionPeer draws the captions' text
+    TimerTicks,      // timers tick by themselves
+    Icon,            // SetIcon
+};
+inline constexpr int AbilityCount = 9;
+
+// Its name in messages.
+constexpr const char* AbilityName(TAbility a)
+{
+    constexpr const char* names[AbilityCount] = {"CopyImage", "WindowShortcuts", "ButtonShortcuts",
+                                                 "ToolTips",  "ScreenReader",    "KeyCursor",
+                                                 "Glyphs",    "TimerTicks",      "Icon"};
+    return names[static_cast<int>(a)];
+}
+
+class TAbilities {
+public:
+    constexpr TAbilities() = default;
+    constexpr TAbilities(std::initializer_list<TAbility> abilities)
+    {
+        for (TAbility a : abilities)
+            bits_ |= Bit(a);
+    }
+    static constexpr TAbilities All() { return Bits((uint32_t{1} << AbilityCount) - 1); }
+    constexpr bool Has(TAbility a) const { return (bits_ & Bit(a)) != 0; }
+    constexpr bool Empty() const { return bits_ == 0; }
+    // Those of wanted that are not here.
+    constexpr TAbilities Missing(TAbilities wanted) const { return Bits(wanted.bits_ & ~bits_); }
+    std::vector<TAbility> List() const
+    {
+        std::vector<TAbility> list;
+        for (int i = 0; i < AbilityCount; ++i)
+            if (Has(static_cast<TAbility>(i)))
+                list.push_back(static_cast<TAbility>(i));
+        return list;
+    }
+    constexpr bool operator==(const TAbilities&) const = default;
+
+private:
+    static constexpr uint32_t Bit(TAbility a) { return uint32_t{1} << static_cast<int>(a); }
+    static constexpr TAbilities Bits(uint32_t bits)
+    {
+        TAbilities a;
+        a.bits_ = bits;
+        return a;
+    }
+    uint32_t bits_ = 0;
+};
 
 class TControl;
 class TDrawingArea;
@@ -82,11 +145,11 @@ public:
     virtual void Announce(const std::string& text) = 0;
     // A window-wide key: the form's HandleShortcut(id) when it is pressed,
     // unless the control with the focus uses that key itself (an edit box's
-    // Ctrl+C copies its text). A backend without such keys ignores it.
+    // Ctrl+C copies its text). TAbility::WindowShortcuts; ignored without it.
     virtual void AddShortcut(const TShortcut&, int /*id*/) {}
     // A copy of the image on the desktop's clipboard, as a picture other
-    // programs can paste; nothing is written to a file. Ignored where there
-    // is no clipboard.
+    // programs can paste; nothing is written to a file. TAbility::CopyImage;
+    // ignored without it.
     virtual void CopyImage(const TSurfaceView&) {}
 };
 
@@ -118,6 +181,8 @@ public:
 class IBackend {
 public:
     virtual ~IBackend() = default;
+    // The optional abilities this backend has.
+    virtual TAbilities Abilities() const = 0;
     virtual std::unique_ptr<IWindowPeer> CreateWindow(TForm& form) = 0;
     // tick runs on the one thread; the layer wraps it in the handler guard.
     virtual std::unique_ptr<ITimerPeer> CreateTimer(std::function<void()> tick) = 0;

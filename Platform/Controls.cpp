@@ -2,7 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Controls.h"
 
-#include "Platform/Application.h"
 #include "Platform/Canvas.h"
 #include "Platform/Form.h"
 
@@ -25,7 +24,7 @@ TLabel::TLabel(TForm& form, const TControlSpec& c, bool boxed)
     : TGraphicControl(form, c.Name), caption_(c.Caption), font_(c.Font), boxed_(boxed)
 {
     if (!boxed_)
-        glyphs_ = TApplication::Instance().Backend().CreateCaption(font_);
+        glyphs_ = form.Backend().CreateCaption(font_);
 }
 
 void TLabel::SizeToCaption()
@@ -86,12 +85,12 @@ void TShape::PaintOn(const TSurfaceView& surface, const TRect& clip, bool)
 void TButton::Click()
 {
     for (const TNotifyEvent& handler : clicks_)
-        TApplication::Instance().Dispatch(handler);
+        form_.Guard().Dispatch(handler);
 }
 
 TTimer::TTimer(TForm& form, std::string name)
-    : TControl(form, std::move(name)), timer_(TApplication::Instance().Backend().CreateTimer([this] {
-          TApplication::Instance().Dispatch([this] {
+    : TControl(form, std::move(name)), timer_(form.Backend().CreateTimer([this] {
+          form_.Guard().Dispatch([this] {
               if (OnTimer)
                   OnTimer();
           });

@@ -2,8 +2,6 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Platform/Form.h"
 
-#include "Platform/Access.h"
-#include "Platform/Application.h"
 #include "Platform/Layout.h"
 
 #include <utility>
@@ -28,14 +26,26 @@ const THandler& Named(const std::map<std::string, THandler>& handlers, const std
     return it->second;
 }
 
+// The handler the layout binds to event, as registered; empty when it binds none.
+template <class THandler>
+THandler Bound(const std::map<std::string, THandler>& handlers,
+               const std::map<std::string, std::string>& events, const char* event, const std::string& layout)
+{
+    const auto it = events.find(event);
+    if (it == events.end())
+        return {};
+    return Named(handlers, it->second, layout);
+}
+
 constexpr uint32_t Opaque = 0xFF000000u;
 
 } // namespace
 
-TForm::TForm(std::string layout)
-    : layoutSource_(std::move(layout)), window_(TApplication::Instance().Backend().CreateWindow(*this))
+TForm::TForm(TFormContext context, std::string layout)
+    : backend_(context.Backend), guard_(context.Guard), layoutSource_(std::move(layout)),
+      window_(backend_.CreateWindow(*this))
 {
-    TApplication::Instance().Register(this);
+    guard_.Register(this);
 }
 
 TForm::~TForm()
@@ -46,7 +56,7 @@ TForm::~TForm()
     labels_.clear();
     while (!controls_.empty())
         controls_.pop_back();
-    TApplication::Instance().Unregister(this);
+    guard_.Unregister(this);
 }
 
 void TForm::Handle(const std::string& name, TNotifyEvent handler) { notify_[name] = std::move(handler); }
@@ -55,16 +65,6 @@ void TForm::Handle(const std::string& name, TMouseMoveEvent handler)
 {
     mouseMove_[name] = std::move(handler);
 }
-
-TNotifyEvent TForm::Bound(const std::map<std::string, std::string>& events, const char* event) const
-{
-    const auto it = events.find(event);
-    if (it == events.end())
-        return {};
-    return Named(notify_, it->second, layoutSource_);
-}
-
-TColor TForm::FaceColor() const { return TApplication::Instance().Backend().FaceColor(); }
 
 void TForm::MakeSurface(TSize size)
 {
@@ -84,20 +84,11 @@ void TForm::Build()
     designed_ = layout.Designed;
     window_->SetFont(layout.Font);
 
-    for (const auto& [event, name] : layout.Events) {
-        if (event == "OnCreate")
-            onCreate_ = Named(notify_, name, layoutSource_);
-        else if (event == "OnClose")
-            onClose_ = Named(notify_, name, layoutSource_);
-        else if (event == "OnMouseDown")
-            onMouseDown_ = Named(mouse_, name, layoutSource_);
-        else if (event == "OnMouseUp")
-            onMouseUp_ = Named(mouse_, name, layoutSource_);
-        else if (event == "OnMouseMove")
-            onMouseMove_ = Named(mouseMove_, name, layoutSource_);
-        else
-            LayoutError(layoutSource_, "unknown window event '" + event + "'");
-    }
+    onCreate_ = Bound(notify_, layout.Events, Event::Create, layoutSource_);
+    onClose_ = Bound(notify_, layout.Events, Event::Close, layoutSource_);
+    onMouseDown_ = Bound(mouse_, layout.Events, Event::MouseDown, layoutSource_);
+    onMouseUp_ = Bound(mouse_, layout.Events, Event::MouseUp, layoutSource_);
+    onMouseMove_ = Bound(mouseMove_, layout.Events, Event::MouseMove, layoutSource_);
 
     const TSize client{designed_.Width - DesignFrameW, designed_.Height - DesignFrameH};
     MakeSurface(client);
@@ -152,8 +143,8 @@ void TForm::BuildControls(const std::vector<TControlSpec>& controls, IControlPee
             auto* timer = Add<TTimer>(*this, c.Name);
             timer->SetInterval(c.Interval);
             // Guarded itself, as a tick is: a handler or a test may call it directly.
-            if (TNotifyEvent tick = Bound(c.Events, "OnTimer"))
-                timer->OnTimer = [tick = std::move(tick)] { TApplication::Instance().Dispatch(tick); };
+            if (TNotifyEvent tick = Bound(notify_, c.Events, Event::Timer, layoutSource_))
+                timer->OnTimer = [this, tick = std::move(tick)] { guard_.Dispatch(tick); };
             timer->SetEnabled(c.Enabled);
             continue;
         }
@@ -163,7 +154,7 @@ void TForm::BuildControls(const std::vector<TControlSpec>& controls, IControlPee
         control->SetPeer(window_->CreateControl(c, parent, *control));
         control->SetRect(c.Kind == TControlKind::Label ? TRect{c.Rect.Left, c.Rect.Top, 0, 0} : c.Rect);
         if (auto* button = dynamic_cast<TButton*>(control))
-            if (TNotifyEvent click = Bound(c.Events, "OnClick"))
+            if (TNotifyEvent click = Bound(notify_, c.Events, Event::Click, layoutSource_))
                 button->OnClick(std::move(click));
         if (c.Kind == TControlKind::GroupBox)
             BuildControls(c.Controls, control->Peer(), false);
@@ -175,7 +166,7 @@ void TForm::SetTabOrder(TControl& a, TControl& b) { window_->SetTabOrder(*a.Peer
 void TForm::RunCreate()
 {
     if (onCreate_)
-        TApplication::Instance().Dispatch(onCreate_);
+        guard_.Dispatch(onCreate_);
 }
 
 void TForm::PlatformPaint(const TRect& area)
@@ -214,7 +205,7 @@ void TForm::FlushSurface()
 
 void TForm::HandleShow()
 {
-    TApplication::Instance().Dispatch([this] {
+    guard_.Dispatch([this] {
         SizeLabels();
         PlatformPaint(view_.Rect());
         SurfaceWiped();
@@ -225,7 +216,7 @@ void TForm::HandleResize(TSize client)
 {
     if (client == TSize{view_.Width, view_.Height} || client.Empty())
         return;
-    TApplication::Instance().Dispatch([this, client] {
+    guard_.Dispatch([this, client] {
         MakeSurface(client);
         canvas_.TakeDirty();
         ClientResized();
@@ -237,7 +228,7 @@ void TForm::HandleResize(TSize client)
 void TForm::HandleFirstPaint()
 {
     if (onFirstPaint_)
-        TApplication::Instance().Dispatch(std::exchange(onFirstPaint_, nullptr));
+        guard_.Dispatch(std::exchange(onFirstPaint_, nullptr));
 }
 
 void TForm::AddShortcut(const TShortcut& key, TNotifyEvent handler)
@@ -249,16 +240,16 @@ void TForm::AddShortcut(const TShortcut& key, TNotifyEvent handler)
 void TForm::HandleShortcut(int id)
 {
     if (id >= 0 && static_cast<size_t>(id) < shortcuts_.size() && shortcuts_[static_cast<size_t>(id)])
-        TApplication::Instance().Dispatch(shortcuts_[static_cast<size_t>(id)]);
+        guard_.Dispatch(shortcuts_[static_cast<size_t>(id)]);
 }
 
 bool TForm::HandleClose()
 {
     if (onClose_)
-        TApplication::Instance().Dispatch(onClose_);
-    if (TApplication::Instance().MainForm() == this) {
+        guard_.Dispatch(onClose_);
+    if (endsProgram_) {
         // Ends the loop whatever the other windows do (they hide, never close).
-        TApplication::Instance().Exit(0);
+        backend_.Exit(0);
         return true;
     }
     // Hidden, not closed: the window is meant to come back as it was.
@@ -269,19 +260,19 @@ bool TForm::HandleClose()
 void TForm::HandleMouseDown(TMouseButton button, TShiftState shift, TPoint p)
 {
     if (onMouseDown_)
-        TApplication::Instance().Dispatch([&] { onMouseDown_(button, shift, p.X, p.Y); });
+        guard_.Dispatch([&] { onMouseDown_(button, shift, p.X, p.Y); });
 }
 
 void TForm::HandleMouseUp(TMouseButton button, TShiftState shift, TPoint p)
 {
     if (onMouseUp_)
-        TApplication::Instance().Dispatch([&] { onMouseUp_(button, shift, p.X, p.Y); });
+        guard_.Dispatch([&] { onMouseUp_(button, shift, p.X, p.Y); });
 }
 
 void TForm::HandleMouseMove(TShiftState shift, TPoint p)
 {
     if (onMouseMove_)
-        TApplication::Instance().Dispatch([&] { onMouseMove_(shift, p.X, p.Y); });
+        guard_.Dispatch([&] { onMouseMove_(shift, p.X, p.Y); });
 }
 
 void TForm::SendMouseDown(TMouseButton button, TShiftState shift, int x, int y)

@@ -12,6 +12,7 @@
 #include "Platform/Canvas.h"
 #include "Platform/Controls.h"
 #include "Platform/Geometry.h"
+#include "Platform/Guard.h"
 #include "Platform/Keys.h"
 
 #include <functional>
@@ -34,7 +35,7 @@ constexpr int DesignFrameH = 27;
 class TForm {
 public:
     // layout: a layout compiled in (":/layouts/Main.json") or a file.
-    explicit TForm(std::string layout);
+    TForm(TFormContext context, std::string layout);
     virtual ~TForm();
     TForm(const TForm&) = delete;
     TForm& operator=(const TForm&) = delete;
@@ -81,8 +82,13 @@ public:
     int ClientWidth() const { return window_->ClientSize().Width; }
     int ClientHeight() const { return window_->ClientSize().Height; }
     TSize DesignedSize() const { return designed_; }
-    TColor FaceColor() const;
+    TColor FaceColor() const { return backend_.FaceColor(); }
+    // Of the user's locale, as the conversions take it.
+    char DecimalSeparator() const { return backend_.DecimalSeparator(); }
     IWindowPeer& Peer() const { return *window_; }
+    IBackend& Backend() const { return backend_; }
+    // Every handler of the window and its controls runs inside it.
+    THandlerGuard& Guard() const { return guard_; }
     bool Visible() const { return window_->Visible(); }
 
     // Show: the client area centred on the primary screen the first time,
@@ -102,6 +108,8 @@ public:
 
     // Runs the creation handler (the application does this once, after Build()).
     void RunCreate();
+    // Closing this window ends the program (the application's main window).
+    void SetEndsProgram() { endsProgram_ = true; }
 
     // The form-level mouse handlers with the arguments a mouse would give,
     // inside the handler guard: the keyboard works the bench through these.
@@ -144,11 +152,11 @@ protected:
 private:
     void BuildControls(const std::vector<TControlSpec>& controls, IControlPeer* parent, bool formLevel);
     void Adopt(std::unique_ptr<TControl> control);
-    // The handler the layout binds to event, as registered; empty when it binds none.
-    TNotifyEvent Bound(const std::map<std::string, std::string>& events, const char* event) const;
     void SizeLabels();
     void MakeSurface(TSize size);
 
+    IBackend& backend_;
+    THandlerGuard& guard_;
     std::string layoutSource_;
     std::string name_, title_;
     TSize designed_;
@@ -173,6 +181,7 @@ private:
     TMouseMoveEvent onMouseMove_;
     std::function<void()> onFirstPaint_;
     std::vector<TNotifyEvent> shortcuts_; // by id
+    bool endsProgram_ = false;
 };
 
 } // namespace Platform

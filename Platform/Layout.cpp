@@ -39,22 +39,20 @@ const TKindRules kKinds[] = {
     {"Button",
      TControlKind::Button,
      {"left", "top", "width", "height", "caption", "font", "tabOrder", "events"},
-     {"OnClick"}},
+     {Event::Click}},
     {"SpeedButton",
      TControlKind::SpeedButton,
      {"left", "top", "width", "height", "picture", "events"},
-     {"OnClick"}},
+     {Event::Click}},
     {"GroupBox",
      TControlKind::GroupBox,
      {"left", "top", "width", "height", "caption", "font", "tabOrder", "controls"},
      {}},
-    {"Timer", TControlKind::Timer, {"interval", "enabled", "events"}, {"OnTimer"}},
+    {"Timer", TControlKind::Timer, {"interval", "enabled", "events"}, {Event::Timer}},
 };
 
 const std::initializer_list<const char*> kWindowKeys = {"name",   "class", "caption", "width",
                                                         "height", "font",  "events",  "controls"};
-const std::initializer_list<const char*> kWindowEvents = {"OnCreate", "OnClose", "OnMouseDown", "OnMouseUp",
-                                                          "OnMouseMove"};
 const std::initializer_list<const char*> kFontKeys = {"name", "size", "bold", "color"};
 
 bool Among(const std::string& key, std::initializer_list<const char*> names)
@@ -104,7 +102,7 @@ public:
         layout.Caption = String(doc, window, "caption");
         layout.Designed = {Int(doc, window, "width", 0), Int(doc, window, "height", 0)};
         layout.Font = Font(doc, window, TFontSpec{});
-        layout.Events = Events(doc, window, kWindowEvents, "unknown window event");
+        layout.Events = Events(doc, window, Event::OfWindow, "unknown window event");
         layout.Controls = Controls(doc, window, layout.Font);
         FocusChain(layout.Controls, layout.FocusChain);
         return layout;

@@ -9,12 +9,26 @@
 #include "Platform/Geometry.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace Platform {
+
+// The events a layout may bind, by the names the layouts give them.
+namespace Event {
+inline constexpr const char* Create = "OnCreate";
+inline constexpr const char* Close = "OnClose";
+inline constexpr const char* MouseDown = "OnMouseDown";
+inline constexpr const char* MouseUp = "OnMouseUp";
+inline constexpr const char* MouseMove = "OnMouseMove";
+inline constexpr const char* Click = "OnClick"; // buttons and picture buttons
+inline constexpr const char* Timer = "OnTimer";
+// Those of a window.
+inline constexpr std::initializer_list<const char*> OfWindow = {Create, Close, MouseDown, MouseUp, MouseMove};
+} // namespace Event
 
 struct TFontSpec {
     std::string Name = "MS Sans Serif";
@@ -51,7 +65,7 @@ struct TLayout {
     std::string Caption;
     TSize Designed; // outer size, as designed
     TFontSpec Font;
-    // "OnCreate", "OnClose", "OnMouseDown", "OnMouseUp", "OnMouseMove" to the handler's name.
+    // One of Event::OfWindow to the handler's name.
     std::map<std::string, std::string> Events;
     std::vector<TControlSpec> Controls;
     // The names of the focusable controls in Tab order: by tabOrder among

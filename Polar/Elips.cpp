@@ -2,8 +2,8 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 #include "Polar/Elips.h"
 
-#include "Platform/Application.h"
 #include "Platform/Runtime/Convert.h"
+#include "Polar/ElipsReadout.h"
 #include "Polar/FieldAnimation.h"
 
 #include <cmath>
@@ -11,7 +11,7 @@
 
 TElips* Elips = nullptr;
 
-TElips::TElips() : TForm(":/layouts/Elips.json")
+TElips::TElips(Platform::TFormContext context) : TForm(context, ":/layouts/Elips.json")
 {
     Handle("FormCreate", [this] { FormCreate(); });
     Handle("FormClose", [this] { FormClose(); });
@@ -70,18 +70,11 @@ void TElips::FormClose() { Timer1->SetEnabled(false); }
 
 void TElips::Button1Click() { Close(); }
 
-namespace {
-
-std::string Readout(double value)
-{
-    return Runtime::FormatFixed82(value, Platform::TApplication::DecimalSeparator());
-}
-
-} // namespace
+std::string TElips::Readout(double value) const { return ElipsReadout(value, DecimalSeparator()); }
 
 double TElips::ReadNumber(const Platform::TEdit* edit) const
 {
-    return Runtime::ReadDouble(edit->Text(), Platform::TApplication::DecimalSeparator());
+    return Runtime::ReadDouble(edit->Text(), DecimalSeparator());
 }
 
 // Each field is stored as soon as it is read: a bad text further on leaves

@@ -15,7 +15,7 @@
 
 class TElips : public Platform::TForm {
 public:
-    TElips();
+    explicit TElips(Platform::TFormContext context);
     ~TElips() override;
 
     Platform::TEdit* edEx = nullptr;
@@ -64,6 +64,8 @@ private:
     void SetUpAccess();     // Polar/ElipsAccess.cpp
     void AnnounceResults(); // Polar/ElipsAccess.cpp
     double ReadNumber(const Platform::TEdit* edit) const;
+    // A result as its readout shows it.
+    std::string Readout(double value) const;
     void ReadIncidentField();
     TStokesVector ShowIncidentStokes();
     void ShowOutgoing(const TStokesVector& S, double incidentS0);

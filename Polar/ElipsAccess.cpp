@@ -4,7 +4,6 @@
 // field panels and the trace as drawings described from the values the
 // animation draws.
 #include "Platform/Access.h"
-#include "Platform/Application.h"
 #include "Platform/Controls.h"
 #include "Polar/Elips.h"
 #include "Polar/PolarDescription.h"
@@ -45,15 +44,14 @@ void TElips::SetUpAccess()
         *this, "areaIn", "Panel del campo incidente",
         [this, panel] { return panel(Layout.InCenterX, Layout.InCenterY); },
         [this, running] {
-            return DescribeFieldPanel("Campo incidente", running(), ExIn, EyIn, PhaseIn,
-                                      Platform::TApplication::DecimalSeparator());
+            return DescribeFieldPanel("Campo incidente", running(), ExIn, EyIn, PhaseIn, DecimalSeparator());
         });
     auto* out = Add<Platform::TDrawingArea>(
         *this, "areaOut", "Panel del campo resultante",
         [this, panel] { return panel(Layout.OutCenterX, Layout.OutCenterY); },
         [this, running] {
             return DescribeFieldPanel("Campo resultante", running(), ExOut, EyOut, PhaseOut,
-                                      Platform::TApplication::DecimalSeparator());
+                                      DecimalSeparator());
         });
     auto* trace = Add<Platform::TDrawingArea>(
         *this, "areaTrace", "Traza del analizador rotante",
@@ -62,8 +60,7 @@ void TElips::SetUpAccess()
                                    2 * Layout.TraceHalfH};
         },
         [this, running] {
-            return DescribeTrace(running(), AnimTime, TraceLength(Layout),
-                                 Platform::TApplication::DecimalSeparator());
+            return DescribeTrace(running(), AnimTime, TraceLength(Layout), DecimalSeparator());
         });
     // After an experiment's own handler (bound first) has run.
     for (Platform::TButton* b : {btPolar, btRetarda, btPolRet})

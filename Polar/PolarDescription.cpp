@@ -5,6 +5,7 @@
 #include "Platform/Runtime/Convert.h"
 #include "Platform/Runtime/FloatError.h"
 #include "Polar/ElipsGeometry.h"
+#include "Polar/ElipsReadout.h"
 #include "Polar/FieldAnimation.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ constexpr Extended NoLight = Runtime::X87Constant(1e-24L, 0x9ABE14CD44753B53, -1
 // A number as a readout shows it, without the leading blanks.
 std::string Number(Extended value, char separator)
 {
-    const std::string text = Runtime::FormatFixed82(value, separator);
+    const std::string text = ElipsReadout(value, separator);
     return text.substr(text.find_first_not_of(' '));
 }
 

@@ -23,7 +23,7 @@ void Offer(Platform::TSpeedButton* button, const std::string& experiment, Platfo
 
 } // namespace
 
-TPpl::TPpl() : TForm(":/layouts/Ppl.json")
+TPpl::TPpl(Platform::TFormContext context) : TForm(context, ":/layouts/Ppl.json")
 {
     Handle("sbLenteClick", [this] { sbLenteClick(); });
     Handle("sbPolarClick", [this] { sbPolarClick(); });

@@ -7,7 +7,7 @@
 
 class TPpl : public Platform::TForm {
 public:
-    TPpl();
+    explicit TPpl(Platform::TFormContext context);
     ~TPpl() override;
 
     Platform::TSpeedButton* sbLente = nullptr;

@@ -13,6 +13,14 @@
 #include <cstring>
 #include <exception>
 
+Platform::TAbilities ProgramAbilities()
+{
+    using Platform::TAbility;
+    return {TAbility::CopyImage, TAbility::WindowShortcuts, TAbility::ButtonShortcuts,
+            TAbility::ToolTips,  TAbility::ScreenReader,    TAbility::KeyCursor,
+            TAbility::Glyphs,    TAbility::TimerTicks,      TAbility::Icon};
+}
+
 void CreateForms(Platform::TApplication& app)
 {
     Ppl = app.CreateForm<TPpl>();

@@ -4,9 +4,16 @@
 // the three windows.
 #pragma once
 
+#include "Platform/Backend.h"
+
 namespace Platform {
 class TApplication;
 }
+
+// The optional abilities of a backend the program uses: the picture copy and
+// its Ctrl+C, the launcher's keys and tooltips, what screen readers are told,
+// the keyboard's pointer, the captions' glyphs, the animation's timer, the icon.
+Platform::TAbilities ProgramAbilities();
 
 // Creates Ppl (the main window), Lens and Elips, in that order.
 void CreateForms(Platform::TApplication& app);

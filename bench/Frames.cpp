@@ -500,7 +500,7 @@ int main(int argc, char** argv)
     CreateForms(*app);
     const TStartupCheck startup = CheckStartup();
 
-    bigElips = std::make_unique<TElips>();
+    bigElips = std::make_unique<TElips>(Platform::TApplication::Instance().Context());
     const QSize big(3840, 2160);
     bigElips->Resize({big.width(), big.height()});
     bigElips->RunCreate();

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 // The page's side of the web backend (Platform/Web/WebBackend.cpp): windows,
-// controls, timers and the error box as elements of the document. Ids are
-// the addresses of the C++ peers. Tests and tools find things by data-name
+// controls, timers and the error box as elements of the document, thin
+// primitives over the DOM called by name with typed arguments; every state
+// the program has (texts, timers, the tab chain) is the C++ side's. Ids are
+// the addresses of the C++ peers. The constants are OpticaTable's (made from
+// the C++ headers), the rules of input OpticaRules' (optica-rules.js). Tests and tools find things by data-name
 // (windows and controls, by their layout names) and data-part (title,
 // surface, error). The assets (fonts, pictures) come from optica-assets.js.
 'use strict';
@@ -10,7 +13,7 @@
 var OpticaWeb = (function () {
   const windows = new Map();  // id: {el, title, client, canvas, ctx, image, w, h, ...}
   const controls = new Map(); // id: {el, kind, window, ...}
-  const timers = new Map();   // id: {handle, interval, single}
+  const timers = new Map();   // id: {handle, single}
   let ended = false;
   let zTop = 10;
   let postScheduled = false;
@@ -18,42 +21,34 @@ var OpticaWeb = (function () {
   let firstFrame = false;
   let full = null; // the window shown alone on the whole screen
 
-  const Kind = {Label: 0, Shape: 1, Edit: 2, Button: 3, SpeedButton: 4, GroupBox: 5, Timer: 6,
-                DrawingArea: -1, KeyCursor: -2};
-  const ss = {Shift: 1, Alt: 2, Ctrl: 4, Left: 8, Right: 16, Middle: 32, Meta: 64};
+  const Kind = OpticaTable.Kind;
+  const rules = OpticaRules;
 
   function desk() { return document.getElementById('optica-desk'); }
   function css(colour) { return '#' + (colour >>> 0 & 0xFFFFFF).toString(16).padStart(6, '0'); }
   function font(family, size, bold) { return (bold ? 'bold ' : '') + size + 'px "' + family + '"'; }
 
-  function shiftOf(e) {
-    let s = 0;
-    if (e.shiftKey) s |= ss.Shift;
-    if (e.altKey) s |= ss.Alt;
-    if (e.ctrlKey) s |= ss.Ctrl;
-    if (e.metaKey) s |= ss.Meta;
-    // A finger or a pen on the screen presses as the left button does.
-    if (e.buttons & 1) s |= ss.Left;
-    if (e.buttons & 2) s |= ss.Right;
-    if (e.buttons & 4) s |= ss.Middle;
-    return s;
-  }
+  // A text of the C++ side: n bytes of UTF-8 at p, whatever they hold.
+  const utf8 = new TextDecoder();
+  function text(p, n) { return n ? utf8.decode(HEAPU8.subarray(p, p + n)) : ''; }
 
   function toFront(w) { w.el.style.zIndex = String(++zTop); }
 
-  // The caption shown with its accelerator underlined; the text as shown.
+  // The caption shown with its accelerator underlined; the accelerator.
   function setCaption(el, caption) {
+    const c = rules.caption(caption);
     el.textContent = '';
-    const at = caption.indexOf('&');
-    if (at < 0 || at + 1 >= caption.length) {
-      el.textContent = caption;
-      return null;
+    // (No destructuring in the loop's head: Emscripten's minifier mangles it.)
+    for (const part of c.parts) {
+      if (!part[1]) {
+        el.append(part[0]);
+        continue;
+      }
+      const u = document.createElement('u');
+      u.textContent = part[0];
+      el.append(u);
     }
-    el.append(caption.slice(0, at));
-    const u = document.createElement('u');
-    u.textContent = caption[at + 1];
-    el.append(u, caption.slice(at + 2));
-    return caption[at + 1].toUpperCase();
+    return c.shortcut;
   }
 
   function windowCreate(id) {
@@ -84,6 +79,7 @@ var OpticaWeb = (function () {
     desk().append(el);
     const w = {id, el, title, client, canvas, ctx: canvas.getContext('2d'), w: 0, h: 0,
                shown: false, shortcuts: []};
+    canvas.opticaWindow = w;
     windows.set(id, w);
     el.setAttribute('aria-labelledby', title.id = 'optica-title-' + id);
 
@@ -106,43 +102,40 @@ var OpticaWeb = (function () {
     el.addEventListener('pointerdown', () => toFront(w), true);
     // The mouse on the surface, captured while a button is held: moves keep
     // coming outside the window, with negative coordinates too. The canvas's
-    // place as shown (the window's scale in it); multiplied before divided,
-    // so that a point on a pixel's edge, the scale being a binary fraction,
-    // gives that pixel exactly.
-    const at = (e) => {
-      const r = canvas.getBoundingClientRect();
-      const x = e.clientX - r.left, y = e.clientY - r.top;
-      return [Math.floor(r.width ? x * canvas.width / r.width : x), Math.floor(r.height ? y * canvas.height / r.height : y)];
-    };
+    // place as shown, the window's scale in it.
+    const at = (e) => rules.surfacePoint(e.clientX, e.clientY, canvas.getBoundingClientRect(), canvas.width,
+                                         canvas.height);
     canvas.addEventListener('pointerdown', (e) => {
       if (ended) return;
       canvas.setPointerCapture(e.pointerId);
       e.preventDefault();
+      const b = rules.buttonOf(e.button);
+      if (b === undefined) return;
       const [x, y] = at(e);
-      Module._optica_web_mouse(id, 0, e.button < 0 ? 0 : e.button, shiftOf(e), x, y);
+      Module._optica_web_mouse_down(id, b, rules.mouseShift(e), x, y);
     });
     canvas.addEventListener('pointermove', (e) => {
       if (ended) return;
       const [x, y] = at(e);
-      Module._optica_web_mouse(id, 2, 0, shiftOf(e), x, y);
+      Module._optica_web_mouse_move(id, rules.mouseShift(e), x, y);
     });
+    // A cancelled pointer (button -1) ends its drag as a release of the left button.
     const up = (e) => {
       if (ended) return;
+      const b = rules.buttonOf(e.button < 0 ? 0 : e.button);
+      if (b === undefined) return;
       const [x, y] = at(e);
-      Module._optica_web_mouse(id, 1, e.button < 0 ? 0 : e.button, shiftOf(e), x, y);
+      Module._optica_web_mouse_up(id, b, rules.mouseShift(e), x, y);
     };
     canvas.addEventListener('pointerup', up);
     canvas.addEventListener('pointercancel', up);
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   }
 
-  function windowSet(id, what, value) {
-    const w = windows.get(id);
-    if (what === 'name') w.el.dataset.name = value;
-    else if (what === 'title') w.title.textContent = value;
-    else if (what === 'tooltip') w.client.title = value;
-    else if (what === 'description') w.el.setAttribute('aria-description', value);
-  }
+  function windowName(id, name) { windows.get(id).el.dataset.name = name; }
+  function windowTitle(id, title) { windows.get(id).title.textContent = title; }
+  function windowToolTip(id, tip) { windows.get(id).client.title = tip; }
+  function windowDescription(id, description) { windows.get(id).el.setAttribute('aria-description', description); }
 
   function windowFont(id, family, size, bold, colour) {
     const w = windows.get(id);
@@ -165,13 +158,14 @@ var OpticaWeb = (function () {
     }
   }
 
-  function windowShow(id, on) {
+  function windowHide(id) {
     const w = windows.get(id);
-    if (!on) {
-      w.el.hidden = true;
-      if (w === full) fullScreen(w);
-      return;
-    }
+    w.el.hidden = true;
+    if (w === full) fullScreen(w);
+  }
+
+  function windowShow(id) {
+    const w = windows.get(id);
     w.el.hidden = false;
     // Centred on the page the first time, where it was left afterwards.
     fit(w, !w.shown);
@@ -208,7 +202,7 @@ var OpticaWeb = (function () {
     const w = windows.get(windowId);
     const parent = parentId ? controls.get(parentId) : null;
     let el;
-    const c = {id, kind, window: w, text, shortcut: null, inner: null};
+    const c = {id, kind, window: w, shortcut: null, inner: null};
     switch (kind) {
     case Kind.Edit:
       el = document.createElement('input');
@@ -256,31 +250,6 @@ var OpticaWeb = (function () {
       el.className = parent ? 'optica-label-boxed' : 'optica-label';
       el.textContent = text;
       break;
-    case Kind.DrawingArea:
-      // Over a drawing: the keyboard and screen readers' side of it; the
-      // mouse goes through to the surface.
-      el = document.createElement('div');
-      el.className = 'optica-area';
-      el.setAttribute('role', 'img');
-      el.tabIndex = -1;
-      el.addEventListener('keydown', (e) => {
-        if (ended || e.altKey) return;
-        const key = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, Enter: e.code === 'NumpadEnter' ? 5 : 4,
-                     ' ': 6}[e.key];
-        if (Module._optica_web_key(id, key === undefined ? 7 : key, shiftOf(e))) {
-          e.preventDefault();
-          e.stopPropagation();
-        }
-      });
-      el.addEventListener('focus', () => { if (!ended) Module._optica_web_focus(id, 1); });
-      el.addEventListener('blur', () => { if (!ended) Module._optica_web_focus(id, 0); });
-      break;
-    case Kind.KeyCursor:
-      el = document.createElement('div');
-      el.className = 'optica-key-cursor';
-      el.setAttribute('aria-hidden', 'true');
-      el.hidden = true;
-      break;
     default:
       el = document.createElement('div');
       el.className = 'optica-placeholder';
@@ -299,11 +268,45 @@ var OpticaWeb = (function () {
       el.addEventListener('click', () => { if (!ended) Module._optica_web_click(id); });
     }
     if (c.shortcut) w.shortcuts.push({id, letter: c.shortcut});
+    adopt(c, el, parent);
+  }
+
+  function adopt(c, el, parent) {
     c.el = el;
-    controls.set(id, c);
-    const host = parent ? parent.inner : w.client;
-    host.append(el);
-    if (c.inner) w.client.append(c.inner);
+    el.opticaControl = c.id;
+    controls.set(c.id, c);
+    (parent ? parent.inner : c.window.client).append(el);
+    if (c.inner) c.window.client.append(c.inner);
+  }
+
+  // Over a drawing: the keyboard and screen readers' side of it; the mouse
+  // goes through to the surface.
+  function areaCreate(windowId, id, name, accessibleName) {
+    const el = document.createElement('div');
+    el.className = 'optica-area';
+    el.setAttribute('role', 'img');
+    el.tabIndex = -1;
+    if (name) el.dataset.name = name;
+    if (accessibleName) el.setAttribute('aria-label', accessibleName);
+    el.addEventListener('keydown', (e) => {
+      if (ended || e.altKey) return;
+      if (Module._optica_web_key(id, rules.keyOf(e), rules.keyShift(e))) {
+        e.preventDefault();
+        e.stopPropagation();
+      }
+    });
+    el.addEventListener('focus', () => { if (!ended) Module._optica_web_focus(id, 1); });
+    el.addEventListener('blur', () => { if (!ended) Module._optica_web_focus(id, 0); });
+    adopt({id, kind: null, window: windows.get(windowId)}, el, null);
+  }
+
+  // The keyboard's pointer (its size OpticaTable.KeyCursorSize, in the page's style).
+  function keyCursorCreate(windowId, id) {
+    const el = document.createElement('div');
+    el.className = 'optica-key-cursor';
+    el.setAttribute('aria-hidden', 'true');
+    el.hidden = true;
+    adopt({id, kind: null, window: windows.get(windowId)}, el, null);
   }
 
   function controlRect(id, x, y, width, height) {
@@ -318,64 +321,74 @@ var OpticaWeb = (function () {
     }
     if (c.glyphs) {
       c.cell = [x, y, width, height];
-      sharpLabel(c);
+      sharpLabel(c, null);
     }
   }
 
-  function controlSet(id, what, value) {
+  function controlText(id, value) {
     const c = controls.get(id);
     if (!c) return;
-    if (what === 'text') {
-      c.text = value;
-      if (c.kind === Kind.Edit) c.el.value = value;
-      else if (c.kind === Kind.Button) {
-        const old = c.shortcut;
-        c.shortcut = setCaption(c.el, value);
-        if (old !== c.shortcut) {
-          c.window.shortcuts = c.window.shortcuts.filter((s) => s.id !== id);
-          if (c.shortcut) c.window.shortcuts.push({id, letter: c.shortcut});
-        }
-      } else if (c.kind === Kind.GroupBox) {
-        c.el.firstChild ? (c.el.firstChild.data = value) : (c.el.textContent = value);
-        c.el.setAttribute('aria-label', value);
+    if (c.kind === Kind.Edit) c.el.value = value;
+    else if (c.kind === Kind.Button) {
+      const old = c.shortcut;
+      c.shortcut = setCaption(c.el, value);
+      if (old !== c.shortcut) {
+        c.window.shortcuts = c.window.shortcuts.filter((s) => s.id !== id);
+        if (c.shortcut) c.window.shortcuts.push({id, letter: c.shortcut});
       }
-      else if (c.kind !== Kind.SpeedButton) {
-        // A readout changes at every move of a drag: its one text node
-        // changed in place costs the page's layout less than a new one.
-        const t = c.el.firstChild;
-        if (t && t.nodeType === Node.TEXT_NODE && !t.nextSibling && value) t.data = value;
-        else c.el.textContent = value;
-      }
-      if (c.glyphs) sharpLabel(c);
-    } else if (what === 'name') {
-      if (value) c.el.setAttribute('aria-label', value);
-      else c.el.removeAttribute('aria-label');
-    } else if (what === 'description') {
-      if (value) c.el.setAttribute('aria-description', value);
-      else c.el.removeAttribute('aria-description');
-    } else if (what === 'covered') {
-      if (value) c.el.setAttribute('aria-hidden', 'true');
-      else c.el.removeAttribute('aria-hidden');
-    } else if (what === 'tooltip') {
-      c.el.title = value;
-    } else if (what === 'focusable') {
-      if (c.kind === Kind.Edit || c.kind === Kind.Button || c.kind === Kind.DrawingArea) c.el.tabIndex = value ? 0 : -1;
-    } else if (what === 'showat') {
-      // The keyboard's pointer, centred on a client point, or hidden.
-      if (!value) c.el.hidden = true;
-      else {
-        const [x, y] = value.split(',').map(Number);
-        c.el.style.left = (x - 7) + 'px';
-        c.el.style.top = (y - 7) + 'px';
-        c.el.hidden = false;
-      }
+    } else if (c.kind === Kind.GroupBox) {
+      c.el.firstChild ? (c.el.firstChild.data = value) : (c.el.textContent = value);
+      c.el.setAttribute('aria-label', value);
+    } else if (c.kind !== Kind.SpeedButton) {
+      // A readout changes at every move of a drag: its one text node
+      // changed in place costs the page's layout less than a new one.
+      const t = c.el.firstChild;
+      if (t && t.nodeType === Node.TEXT_NODE && !t.nextSibling && value) t.data = value;
+      else c.el.textContent = value;
     }
+    if (c.glyphs) sharpLabel(c, null);
   }
 
-  function controlText(id) {
+  function controlName(id, name) {
+    const el = controls.get(id).el;
+    if (name) el.setAttribute('aria-label', name);
+    else el.removeAttribute('aria-label');
+  }
+
+  function controlDescription(id, description) {
+    const el = controls.get(id).el;
+    if (description) el.setAttribute('aria-description', description);
+    else el.removeAttribute('aria-description');
+  }
+
+  function controlCovered(id, covered) {
+    const el = controls.get(id).el;
+    if (covered) el.setAttribute('aria-hidden', 'true');
+    else el.removeAttribute('aria-hidden');
+  }
+
+  function controlToolTip(id, tip) { controls.get(id).el.title = tip; }
+
+  // Whether Tab stops at it (the C++ side keeps the chain).
+  function controlFocusable(id, on) {
     const c = controls.get(id);
-    if (!c) return '';
-    return c.kind === Kind.Edit ? c.el.value : c.text;
+    if (c.kind === Kind.Edit || c.kind === Kind.Button || c.kind === null) c.el.tabIndex = on ? 0 : -1;
+  }
+
+  // The keyboard's pointer centred on a client point, or hidden.
+  function keyCursorShow(id, x, y) {
+    const el = controls.get(id).el, half = OpticaTable.KeyCursorSize >> 1;
+    el.style.left = (x - half) + 'px';
+    el.style.top = (y - half) + 'px';
+    el.hidden = false;
+  }
+
+  function keyCursorHide(id) { controls.get(id).el.hidden = true; }
+
+  // What the user left in an edit box.
+  function editText(id) {
+    const c = controls.get(id);
+    return c ? c.el.value : '';
   }
 
   function controlFocused(id) {
@@ -383,12 +396,12 @@ var OpticaWeb = (function () {
     return c && document.activeElement === c.el ? 1 : 0;
   }
 
-  function controlShortcut(id, modifiers, letter) {
+  // Alt with this letter clicks the control.
+  function controlShortcut(id, letter) {
     const c = controls.get(id);
-    if (!(modifiers & ss.Alt) || !letter) return;
     c.window.shortcuts = c.window.shortcuts.filter((s) => s.id !== id);
-    c.window.shortcuts.push({id, letter: String.fromCharCode(letter)});
-    c.el.setAttribute('aria-keyshortcuts', 'Alt+' + String.fromCharCode(letter));
+    c.window.shortcuts.push({id, letter});
+    c.el.setAttribute('aria-keyshortcuts', 'Alt+' + letter);
   }
 
   function controlDestroy(id) {
@@ -400,31 +413,31 @@ var OpticaWeb = (function () {
     controls.delete(id);
   }
 
-  // Tab order: the document's order of the focusable elements, so each b
-  // goes right after its a in its box.
+  // The reading order of screen readers' browse mode follows the tab chain
+  // where it can: b right after a when they share a box. (Tab itself goes by
+  // the C++ side's chain, whatever the boxes.)
   function tabOrder(a, b) {
     const ca = controls.get(a), cb = controls.get(b);
-    if (!ca || !cb || ca.el.parentNode !== cb.el.parentNode) return;
-    ca.el.after(cb.el);
+    if (ca && cb && ca.el.parentNode === cb.el.parentNode) ca.el.after(cb.el);
   }
 
-  function timer(id, interval, enabled, single, restart) {
-    let t = timers.get(id);
-    if (!t) timers.set(id, t = {handle: 0, single: false, interval: 0});
-    // Stopped, or started anew from now; otherwise a running timer keeps its rhythm.
-    if (!enabled || restart || interval !== t.interval || !!single !== t.single) {
-      if (t.handle) (t.single ? clearTimeout : clearInterval)(t.handle);
-      t.handle = 0;
-    }
-    t.interval = interval;
-    t.single = !!single;
-    if (enabled && t.handle === 0) {
-      const tick = () => {
-        if (t.single) t.handle = 0;
-        if (!ended) Module._optica_web_tick(id);
-      };
-      t.handle = t.single ? setTimeout(tick, interval) : setInterval(tick, interval);
-    }
+  // A timer started anew from now (the C++ side decides when).
+  function timerStart(id, interval, single) {
+    timerStop(id);
+    const t = {handle: 0, single};
+    const tick = () => {
+      if (t.single) timers.delete(id);
+      if (!ended) Module._optica_web_tick(id);
+    };
+    t.handle = single ? setTimeout(tick, interval) : setInterval(tick, interval);
+    timers.set(id, t);
+  }
+
+  function timerStop(id) {
+    const t = timers.get(id);
+    if (!t) return;
+    (t.single ? clearTimeout : clearInterval)(t.handle);
+    timers.delete(id);
   }
 
   // One canvas for laying captions out and drawing their glyphs; its font
@@ -485,19 +498,23 @@ var OpticaWeb = (function () {
   // surface shows as the label painted it (its caption on the face colour,
   // nothing drawn over it since) has its caption drawn anew at the screen's
   // resolution on a canvas of its own over the cell. The surface keeps its
-  // pixels; at 100 % the labels' canvases are hidden.
+  // pixels; at 100 % the labels' canvases are hidden. Whether the surface
+  // shows the cell so is known when its pixels are presented (pixels, valid
+  // during that call only); otherwise the label's canvas stays shown or
+  // hidden as it was until then.
   let sharpScratch = null;
-  function sharpLabel(c) {
+  function sharpLabel(c, pixels) {
     const r = screenScale(c.window);
     if (r === 1 || !c.cell || !c.cell[2] || !c.cell[3]) {
       if (c.sharp) c.sharp.hidden = true;
       return;
     }
     const [x, y, width, height] = c.cell;
-    const key = [c.text, r, x, y, width, height].join('\n');
+    const caption = c.el.textContent;
+    const key = [caption, r, x, y, width, height].join('\n');
     if (c.sharpKey !== key) {
       c.sharpKey = key;
-      const face = getComputedStyle(c.window.el).getPropertyValue('--optica-face').trim();
+      const face = css(OpticaTable.Face);
       // The cell as the label paints it into the surface.
       if (!sharpScratch) sharpScratch = document.createElement('canvas').getContext('2d', {willReadFrequently: true});
       const g = sharpScratch;
@@ -509,7 +526,7 @@ var OpticaWeb = (function () {
       g.font = f;
       g.fillStyle = face;
       g.fillRect(0, 0, width, height);
-      captionGlyphs(g, f, c.text, c.glyphs.colour, 0, 0);
+      captionGlyphs(g, f, caption, c.glyphs.colour, 0, 0);
       // As the page's copy of the surface holds them (R G B A in memory).
       c.painted = new Uint32Array(g.getImageData(0, 0, width, height).data.buffer.slice(0));
       if (!c.sharp) c.sharp = overlay(c.el, 'optica-label-sharp');
@@ -525,18 +542,18 @@ var OpticaWeb = (function () {
       h.font = f;
       h.fillStyle = face;
       h.fillRect(0, 0, width, height);
-      captionGlyphs(h, f, c.text, c.glyphs.colour, 0, 0);
+      captionGlyphs(h, f, caption, c.glyphs.colour, 0, 0);
+      s.hidden = true;
     }
-    c.sharp.hidden = !labelShown(c);
+    if (pixels !== null) c.sharp.hidden = !labelShown(c, pixels);
   }
 
-  // Does the surface last presented (w.presented: its pixels' address and
-  // size) show the label's cell as the label paints it?
-  function labelShown(c) {
-    const w = c.window, [x, y, width, height] = c.cell;
-    if (!w.presented) return false;
-    const [pixels, sw, sh] = w.presented;
-    if (sw !== w.w || sh !== w.h || x < 0 || y < 0 || x + width > sw || y + height > sh) return false;
+  // Does the surface being presented (its pixels at this address, in the
+  // canvas's order, of the window's size) show the label's cell as the
+  // label paints it?
+  function labelShown(c, pixels) {
+    const w = c.window, [x, y, width, height] = c.cell, sw = w.w, sh = w.h;
+    if (x < 0 || y < 0 || x + width > sw || y + height > sh) return false;
     const heap = HEAPU32, base = pixels >> 2;
     for (let row = 0; row < height; ++row)
       for (let k = 0, d = base + (y + row) * sw + x, p = row * width; k < width; ++k)
@@ -544,8 +561,8 @@ var OpticaWeb = (function () {
     return true;
   }
 
-  function sharpLabels(w) {
-    for (const c of controls.values()) if (c.glyphs && (!w || c.window === w)) sharpLabel(c);
+  function sharpLabels(w, pixels) {
+    for (const c of controls.values()) if (c.glyphs && c.window === w) sharpLabel(c, pixels);
   }
 
   // Below 100 % (or a window scaled down to fit) the browser's own reduction of the surface keeps only some
@@ -636,8 +653,10 @@ var OpticaWeb = (function () {
     if (s !== (w.scale || 1)) {
       w.scale = s;
       w.el.style.transform = s === 1 ? '' : `scale(${s})`;
+      // The reduced copy and the labels at the new scale: the surface presented anew.
       reduce(w);
-      sharpLabels(w);
+      sharpLabels(w, null);
+      if (!ended) Module._optica_web_expose(w.id);
     }
     if (centre || w === full) {
       const [vw, vh] = viewArea();
@@ -726,10 +745,9 @@ var OpticaWeb = (function () {
   function present(id, pixels, width, height, rects, n) {
     if (!windowPresent(id, pixels, width, height, rects, n)) return false;
     const w = windows.get(id);
-    w.presented = [pixels, width, height];
     if (screenScale(w) !== 1) {
       reduce(w);
-      sharpLabels(w);
+      sharpLabels(w, pixels);
     }
     return true;
   }
@@ -742,35 +760,32 @@ var OpticaWeb = (function () {
       for (const w of windows.values()) {
         fit(w, false);
         reduce(w);
+        sharpLabels(w, null);
+        if (!ended) Module._optica_web_expose(w.id);
       }
-      sharpLabels(null);
       watchZoom();
     }, {once: true});
   }
 
   // The glyphs drawn by the browser on the face colour, which is what the
-  // surface holds under the caption inside the clip, and copied into it.
-  function captionPaint(text, family, size, bold, colour, face, pixels, stride, x, y, cx, cy, cw, ch) {
+  // surface holds under the caption inside the clip: the clip's w x h pixels
+  // as the canvas has them (R G B A) into out, the caption's corner at x, y
+  // from the clip's.
+  function captionPaint(text, family, size, bold, colour, face, out, x, y, w, h) {
     const f = font(family, size, bold);
     measure(f, text);
     const g = ctx2d(f);
-    if (g.canvas.width < cw || g.canvas.height < ch) {
-      g.canvas.width = Math.max(g.canvas.width, cw);
-      g.canvas.height = Math.max(g.canvas.height, ch);
+    if (g.canvas.width < w || g.canvas.height < h) {
+      g.canvas.width = Math.max(g.canvas.width, w);
+      g.canvas.height = Math.max(g.canvas.height, h);
       g.font = f; // a new size resets the context
     }
-    // Only the clip's cw x ch pixels at the corner are read back: what the
-    // glyphs put beyond them stays in the scratch canvas.
+    // Only the clip's pixels at the corner are read back: what the glyphs
+    // put beyond them stays in the scratch canvas.
     g.fillStyle = css(face);
-    g.fillRect(0, 0, cw, ch);
-    captionGlyphs(g, f, text, colour, x - cx, y - cy);
-    const out = g.getImageData(0, 0, cw, ch).data, heap = HEAPU8;
-    for (let row = 0; row < ch; ++row) {
-      let s = pixels + 4 * ((cy + row) * stride + cx), o = 4 * row * cw;
-      for (let k = 0; k < cw; ++k, s += 4, o += 4) {
-        heap[s + 2] = out[o]; heap[s + 1] = out[o + 1]; heap[s] = out[o + 2]; heap[s + 3] = 255;
-      }
-    }
+    g.fillRect(0, 0, w, h);
+    captionGlyphs(g, f, text, colour, x, y);
+    HEAPU8.set(g.getImageData(0, 0, w, h).data, out);
   }
 
   function post() {
@@ -858,21 +873,24 @@ var OpticaWeb = (function () {
     return shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
   }
 
-  // Tab goes round the controls of one window, as on the desktop.
+  // Tab goes round the controls of one window by the C++ side's chain, as on the desktop.
   function tabKey(e) {
     const w = frontWindow();
     if (!w) return;
-    const chain = [...w.client.querySelectorAll('input, button, .optica-area')]
-      .filter((el) => el.tabIndex >= 0 && !el.disabled);
-    if (!chain.length) return;
+    const at = document.activeElement;
+    const from = at && w.client.contains(at) && at.opticaControl ? at.opticaControl : 0;
+    const next = controls.get(Module._optica_web_tab(w.id, from, e.shiftKey ? 1 : 0));
+    if (!next) return;
     e.preventDefault();
-    const at = chain.indexOf(document.activeElement);
-    const next = at < 0 ? (e.shiftKey ? chain.length - 1 : 0)
-                        : (at + (e.shiftKey ? chain.length - 1 : 1)) % chain.length;
-    chain[next].focus();
+    next.el.focus();
   }
 
   function setUp() {
+    // The face colour and the keyboard pointer's size, for the page's style.
+    const root = document.documentElement.style;
+    root.setProperty('--optica-face', css(OpticaTable.Face));
+    root.setProperty('--optica-key-cursor', OpticaTable.KeyCursorSize + 'px');
+    root.setProperty('--optica-key-centre', (OpticaTable.KeyCursorSize >> 1) + 'px');
     document.addEventListener('keydown', keyDown);
     document.addEventListener('keydown', fullScreenKey);
     window.addEventListener('resize', fitAll);
@@ -891,10 +909,12 @@ var OpticaWeb = (function () {
     }
   }
 
-  return {windowCreate, windowSet, windowFont, windowSize, windowShow, windowDestroy, windowPresent: present,
-          controlCreate, controlRect, controlSet, controlText, controlFocused, controlShortcut,
-          controlDestroy, tabOrder, timer, captionLayOut, captionPaint, post, ended: ended_, error,
-          decimalSeparator, icon, announce, setUp, resize};
+  return {text, windowCreate, windowName, windowTitle, windowToolTip, windowDescription, windowFont, windowSize,
+          windowShow, windowHide, windowDestroy, windowPresent: present, controlCreate, areaCreate,
+          keyCursorCreate, controlRect, controlText, controlName, controlDescription, controlCovered,
+          controlToolTip, controlFocusable, keyCursorShow, keyCursorHide, editText, controlFocused,
+          controlShortcut, controlDestroy, tabOrder, timerStart, timerStop, captionLayOut, captionPaint, post,
+          ended: ended_, error, decimalSeparator, icon, announce, setUp, resize};
 })();
 
 // The fonts are in the page: the first caption is laid out only once they are loaded.

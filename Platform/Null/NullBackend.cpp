@@ -140,6 +140,7 @@ public:
     {
         return std::make_unique<TCaptionPeer>(font);
     }
+    TAbilities Abilities() const override { return NullBackend::Abilities; }
     TColor FaceColor() const override { return face; }
     void SetIcon(const std::string&) override {}
     int Run() override

@@ -13,6 +13,10 @@
 
 namespace Platform::NullBackend {
 
+// None: the windows are there for tests to read (what screen readers would
+// be told is kept in Announcements()), and nothing reaches a person.
+inline constexpr TAbilities Abilities = {};
+
 // The face colour this backend's "system" has (another backend's, for a
 // comparison of surfaces); set before the first window is made.
 void SetFaceColor(TColor face);

@@ -128,6 +128,7 @@ public:
     {
         return std::make_unique<TCaption>(font, true);
     }
+    TAbilities Abilities() const override { return QtBackend::Abilities; }
     TColor FaceColor() const override
     {
         return QApplication::palette().color(QPalette::Window).rgb() & 0xFFFFFFu;

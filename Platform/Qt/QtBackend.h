@@ -41,6 +41,9 @@ class TForm;
 
 namespace QtBackend {
 
+// Every optional ability.
+inline constexpr TAbilities Abilities = TAbilities::All();
+
 inline QRect ToQt(const TRect& r) { return {r.Left, r.Top, r.Width, r.Height}; }
 inline TRect FromQt(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 inline QString ToQt(const std::string& s) { return QString::fromStdString(s); }

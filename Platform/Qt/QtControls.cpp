@@ -558,7 +558,7 @@ void TDrawingAreaWidget::focusOutEvent(QFocusEvent* e)
 }
 
 namespace {
-constexpr int CursorSize = 15;
+constexpr int CursorSize = KeyCursorSize;
 }
 
 TKeyCursorWidget::TKeyCursorWidget(QWidget* window) : QWidget(window)

@@ -13,6 +13,7 @@
 #include "Platform/Canvas.h"
 #include "Platform/Controls.h"
 #include "Platform/Form.h"
+#include "Platform/TabChain.h"
 
 #include <emscripten.h>
 
@@ -23,55 +24,70 @@
 #include <utility>
 #include <vector>
 
-// The glue's side; ids are the addresses of this side's objects.
+// The glue's side, one typed call for each thing it does; ids are the
+// addresses of this side's objects. Texts go as bytes and a length, so that
+// a text reaches the other side whole whatever it holds.
 // clang-format off
 EM_JS(void, WebWindowCreate, (int id), { OpticaWeb.windowCreate(id); });
-EM_JS(void, WebWindowSet, (int id, const char* what, const char* value),
-      { OpticaWeb.windowSet(id, UTF8ToString(what), UTF8ToString(value)); });
+EM_JS(void, WebWindowName, (int id, const char* s, int n), { OpticaWeb.windowName(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebWindowTitle, (int id, const char* s, int n), { OpticaWeb.windowTitle(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebWindowToolTip, (int id, const char* s, int n), { OpticaWeb.windowToolTip(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebWindowDescription, (int id, const char* s, int n),
+      { OpticaWeb.windowDescription(id, OpticaWeb.text(s, n)); });
 EM_JS(void, WebWindowFont, (int id, const char* family, int size, int bold, int colour),
-      { OpticaWeb.windowFont(id, UTF8ToString(family), size, bold, colour); });
+      { OpticaWeb.windowFont(id, UTF8ToString(family), size, !!bold, colour); });
 EM_JS(void, WebWindowSize, (int id, int w, int h), { OpticaWeb.windowSize(id, w, h); });
-EM_JS(void, WebWindowShow, (int id, int on), { OpticaWeb.windowShow(id, on); });
+EM_JS(void, WebWindowShow, (int id), { OpticaWeb.windowShow(id); });
+EM_JS(void, WebWindowHide, (int id), { OpticaWeb.windowHide(id); });
 EM_JS(int, WebWindowPresent, (int id, const uint32_t* pixels, int w, int h, const int32_t* rects, int n),
       { return OpticaWeb.windowPresent(id, pixels, w, h, rects, n) ? 1 : 0; });
 EM_JS(void, WebWindowDestroy, (int id), { OpticaWeb.windowDestroy(id); });
-EM_JS(void, WebControlCreate, (int window, int id, int parent, int kind, const char* name, const char* text,
+EM_JS(void, WebControlCreate, (int window, int id, int parent, int kind, const char* name, const char* text, int n,
                                const char* family, int size, int bold, int colour, const char* picture),
-      { OpticaWeb.controlCreate(window, id, parent, kind, UTF8ToString(name), UTF8ToString(text),
-                                UTF8ToString(family), size, bold, colour, UTF8ToString(picture)); });
+      { OpticaWeb.controlCreate(window, id, parent, kind, UTF8ToString(name), OpticaWeb.text(text, n),
+                                UTF8ToString(family), size, !!bold, colour, UTF8ToString(picture)); });
+EM_JS(void, WebAreaCreate, (int window, int id, const char* name, const char* accessibleName),
+      { OpticaWeb.areaCreate(window, id, UTF8ToString(name), UTF8ToString(accessibleName)); });
+EM_JS(void, WebKeyCursorCreate, (int window, int id), { OpticaWeb.keyCursorCreate(window, id); });
 EM_JS(void, WebControlRect, (int id, int x, int y, int w, int h), { OpticaWeb.controlRect(id, x, y, w, h); });
-EM_JS(void, WebControlSet, (int id, const char* what, const char* value),
-      { OpticaWeb.controlSet(id, UTF8ToString(what), UTF8ToString(value)); });
-EM_JS(char*, WebControlText, (int id), {
-    const s = OpticaWeb.controlText(id);
-    const n = lengthBytesUTF8(s) + 1;
-    const p = _malloc(n);
-    stringToUTF8(s, p, n);
+EM_JS(void, WebControlText, (int id, const char* s, int n), { OpticaWeb.controlText(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebControlName, (int id, const char* s, int n), { OpticaWeb.controlName(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebControlDescription, (int id, const char* s, int n),
+      { OpticaWeb.controlDescription(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebControlToolTip, (int id, const char* s, int n), { OpticaWeb.controlToolTip(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebControlCovered, (int id, int on), { OpticaWeb.controlCovered(id, !!on); });
+EM_JS(void, WebControlFocusable, (int id, int on), { OpticaWeb.controlFocusable(id, !!on); });
+EM_JS(void, WebKeyCursorShow, (int id, int x, int y), { OpticaWeb.keyCursorShow(id, x, y); });
+EM_JS(void, WebKeyCursorHide, (int id), { OpticaWeb.keyCursorHide(id); });
+// An edit box's text as the user left it: its bytes (malloc'd) and their count.
+EM_JS(char*, WebEditText, (int id, int32_t* length), {
+    const bytes = new TextEncoder().encode(OpticaWeb.editText(id));
+    const p = _malloc(bytes.length + 1);
+    HEAPU8.set(bytes, p);
+    HEAP32[length >> 2] = bytes.length;
     return p;
 });
-EM_JS(int, WebControlFocused, (int id), { return OpticaWeb.controlFocused(id); });
-EM_JS(void, WebControlShortcut, (int id, int modifiers, int letter), { OpticaWeb.controlShortcut(id, modifiers, letter); });
+EM_JS(int, WebControlFocused, (int id), { return OpticaWeb.controlFocused(id) ? 1 : 0; });
+EM_JS(void, WebControlShortcut, (int id, int letter), { OpticaWeb.controlShortcut(id, String.fromCharCode(letter)); });
 EM_JS(void, WebControlDestroy, (int id), { OpticaWeb.controlDestroy(id); });
 EM_JS(void, WebTabOrder, (int a, int b), { OpticaWeb.tabOrder(a, b); });
-EM_JS(void, WebTimer, (int id, int interval, int enabled, int single, int restart),
-      { OpticaWeb.timer(id, interval, enabled, single, restart); });
-EM_JS(int, WebCaptionLayOut, (const char* text, const char* family, int size, int bold, int32_t* extent), {
-    const e = OpticaWeb.captionLayOut(UTF8ToString(text), UTF8ToString(family), size, bold);
+EM_JS(void, WebTimerStart, (int id, int interval, int single), { OpticaWeb.timerStart(id, interval, !!single); });
+EM_JS(void, WebTimerStop, (int id), { OpticaWeb.timerStop(id); });
+EM_JS(void, WebCaptionLayOut, (const char* s, int n, const char* family, int size, int bold, int32_t* extent), {
+    const e = OpticaWeb.captionLayOut(OpticaWeb.text(s, n), UTF8ToString(family), size, !!bold);
     HEAP32[extent >> 2] = e[0];
     HEAP32[(extent >> 2) + 1] = e[1];
-    return 0;
 });
-EM_JS(void, WebCaptionPaint, (const char* text, const char* family, int size, int bold, int colour, int face,
-                              uint32_t* pixels, int stride, int x, int y, int cx, int cy, int cw, int ch),
-      { OpticaWeb.captionPaint(UTF8ToString(text), UTF8ToString(family), size, bold, colour, face,
-                               pixels, stride, x, y, cx, cy, cw, ch); });
+EM_JS(void, WebCaptionPaint, (const char* s, int n, const char* family, int size, int bold, int colour, int face,
+                              uint8_t* out, int x, int y, int w, int h),
+      { OpticaWeb.captionPaint(OpticaWeb.text(s, n), UTF8ToString(family), size, !!bold, colour, face, out, x, y, w, h); });
 EM_JS(void, WebPost, (), { OpticaWeb.post(); });
 EM_JS(void, WebEnded, (int code), { OpticaWeb.ended(code); });
-EM_JS(void, WebError, (const char* title, const char* text),
-      { OpticaWeb.error(UTF8ToString(title), UTF8ToString(text)); });
+EM_JS(void, WebError, (const char* title, int titleLength, const char* text, int textLength),
+      { OpticaWeb.error(OpticaWeb.text(title, titleLength), OpticaWeb.text(text, textLength)); });
 EM_JS(int, WebDecimalSeparator, (), { return OpticaWeb.decimalSeparator(); });
 EM_JS(void, WebIcon, (const char* picture), { OpticaWeb.icon(UTF8ToString(picture)); });
-EM_JS(void, WebAnnounce, (int id, const char* text), { OpticaWeb.announce(id, UTF8ToString(text)); });
+EM_JS(void, WebAnnounce, (int id, const char* s, int n), { OpticaWeb.announce(id, OpticaWeb.text(s, n)); });
 // clang-format on
 
 namespace Platform::Web {
@@ -79,39 +95,57 @@ namespace Platform::Web {
 namespace {
 
 int Id(const void* p) { return static_cast<int>(reinterpret_cast<uintptr_t>(p)); }
+int Length(const std::string& s) { return static_cast<int>(s.size()); }
 
 // The page shows every font of the layouts in the one family it carries.
 const char* Family(const TFontSpec&) { return "Liberation Sans"; }
 
+// The surface's words are 0xAARRGGBB (B G R A in memory), the canvas's
+// bytes R G B A: the one rule between them, both ways (red and blue swapped).
+constexpr uint32_t Swapped(uint32_t p)
+{
+    return (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+}
+constexpr uint64_t Swapped(uint64_t p)
+{
+    return (p & 0xFF00FF00FF00FF00u) | ((p >> 16) & 0x000000FF000000FFu) | ((p & 0x000000FF000000FFu) << 16);
+}
+
 bool ended = false;
+
+class TWindowPeer;
 
 class TControlPeer final : public IControlPeer {
 public:
-    TControlPeer(int window, int parent, int kind, const std::string& name, const std::string& text,
-                 const TFontSpec& font, const std::string& picture, TControl* control)
-        : text_(text), control_(control)
+    // What the page makes of it: a control of the layout, a drawing area or the keyboard's pointer.
+    enum class TRole { Layout, Area, KeyCursor };
+    // Goes before its window (a form's controls go before the form's peer).
+    TControlPeer(TWindowPeer& window, TRole role, TControlKind kind, TControl* control)
+        : window_(window), role_(role), kind_(kind), control_(control)
     {
-        WebControlCreate(window, Id(this), parent, kind, name.c_str(), text.c_str(), Family(font), font.Size,
-                         font.Bold, static_cast<int>(font.Color), picture.c_str());
     }
-    ~TControlPeer() override { WebControlDestroy(Id(this)); }
+    ~TControlPeer() override;
     void SetRect(const TRect& r) override { WebControlRect(Id(this), r.Left, r.Top, r.Width, r.Height); }
     void SetText(const std::string& text) override
     {
         text_ = text;
-        WebControlSet(Id(this), "text", text.c_str());
+        WebControlText(Id(this), text.data(), Length(text));
     }
+    // Only an edit box's text changes on the page's side (the user types it).
     std::string Text() const override
     {
-        char* s = WebControlText(Id(this));
-        std::string text = s ? s : text_;
+        if (role_ != TRole::Layout || kind_ != TControlKind::Edit)
+            return text_;
+        int32_t length = 0;
+        char* s = WebEditText(Id(this), &length);
+        std::string text(s, static_cast<size_t>(length));
         std::free(s);
         return text;
     }
     void SetAccessible(const std::string& name, const std::string& description) override
     {
-        WebControlSet(Id(this), "name", name.c_str());
-        WebControlSet(Id(this), "description", description.c_str());
+        WebControlName(Id(this), name.data(), Length(name));
+        SetDescription(description);
     }
     // The bench asks again at every move whether its hints are covered.
     void SetCovered(bool covered) override
@@ -119,38 +153,52 @@ public:
         if (covered == covered_)
             return;
         covered_ = covered;
-        WebControlSet(Id(this), "covered", covered ? "1" : "");
+        WebControlCovered(Id(this), covered);
     }
-    void SetToolTip(const std::string& text) override { WebControlSet(Id(this), "tooltip", text.c_str()); }
+    void SetToolTip(const std::string& text) override
+    {
+        WebControlToolTip(Id(this), text.data(), Length(text));
+    }
     void SetShortcut(const TShortcut& key) override
     {
-        WebControlShortcut(Id(this), static_cast<int>(key.Modifiers), key.Letter);
+        // The page has Alt with a letter only.
+        if ((key.Modifiers & ssAlt) && key.Letter)
+            WebControlShortcut(Id(this), key.Letter);
     }
-    void SetFocusable(bool on) override { WebControlSet(Id(this), "focusable", on ? "1" : ""); }
+    void SetFocusable(bool on) override
+    {
+        focusable_ = on;
+        WebControlFocusable(Id(this), on);
+    }
     bool HasFocus() const override { return WebControlFocused(Id(this)) != 0; }
     void DescriptionChanged() override
     {
-        auto* area = dynamic_cast<TDrawingArea*>(control_);
-        if (!area)
-            return;
-        std::string description = area->Description();
-        if (description != text_) {
-            text_ = std::move(description);
-            WebControlSet(Id(this), "description", text_.c_str());
-        }
+        if (auto* area = dynamic_cast<TDrawingArea*>(control_))
+            SetDescription(area->Description());
     }
-    void ShowAt(TPoint centre) override
-    {
-        const std::string at = std::to_string(centre.X) + "," + std::to_string(centre.Y);
-        WebControlSet(Id(this), "showat", at.c_str());
-    }
-    void Hide() override { WebControlSet(Id(this), "showat", ""); }
+    void ShowAt(TPoint centre) override { WebKeyCursorShow(Id(this), centre.X, centre.Y); }
+    void Hide() override { WebKeyCursorHide(Id(this)); }
     TControl* Control() const { return control_; }
+    // Tab stops here: an edit box, a button or a drawing area made focusable.
+    bool TakesTab() const { return focusable_; }
+    void InitFocusable(bool on) { focusable_ = on; }
 
 private:
-    std::string text_;
+    void SetDescription(const std::string& description)
+    {
+        if (description == description_)
+            return;
+        description_ = description;
+        WebControlDescription(Id(this), description.data(), Length(description));
+    }
+    TWindowPeer& window_;
+    TRole role_;
+    TControlKind kind_;
     TControl* control_;
+    std::string text_;
+    std::string description_;
     bool covered_ = false; // the element as made: not hidden from screen readers
+    bool focusable_ = false;
 };
 
 class TWindowPeer final : public IWindowPeer {
@@ -159,8 +207,11 @@ public:
     ~TWindowPeer() override { WebWindowDestroy(Id(this)); }
     TForm& Form() const { return form_; }
 
-    void SetName(const std::string& name) override { WebWindowSet(Id(this), "name", name.c_str()); }
-    void SetTitle(const std::string& title) override { WebWindowSet(Id(this), "title", title.c_str()); }
+    void SetName(const std::string& name) override { WebWindowName(Id(this), name.data(), Length(name)); }
+    void SetTitle(const std::string& title) override
+    {
+        WebWindowTitle(Id(this), title.data(), Length(title));
+    }
     void SetFont(const TFontSpec& font) override
     {
         WebWindowFont(Id(this), Family(font), font.Size, font.Bold, static_cast<int>(font.Color));
@@ -179,7 +230,7 @@ public:
     {
         if (ended)
             return;
-        WebWindowShow(Id(this), 1);
+        WebWindowShow(Id(this));
         if (visible_)
             return;
         visible_ = true;
@@ -195,7 +246,7 @@ public:
     void Hide() override
     {
         visible_ = false;
-        WebWindowShow(Id(this), 0);
+        WebWindowHide(Id(this));
     }
     bool Visible() const override { return visible_; }
     void Close() override
@@ -231,41 +282,68 @@ public:
                                                   static_cast<int>(changed.size() / 4)))
             shownSize_ = {};
     }
+    // The whole surface to the page again (its zoom changed).
+    void Expose()
+    {
+        shownSize_ = {};
+        Present({form_.Surface().Rect()});
+    }
     std::unique_ptr<IControlPeer> CreateControl(const TControlSpec& c, IControlPeer* parent,
                                                 TControl& control) override
     {
-        return std::make_unique<TControlPeer>(Id(this), parent ? Id(parent) : 0, static_cast<int>(c.Kind),
-                                              c.Name, c.Kind == TControlKind::Edit ? c.Text : c.Caption,
-                                              c.Font, c.Picture, &control);
+        auto peer = std::make_unique<TControlPeer>(*this, TControlPeer::TRole::Layout, c.Kind, &control);
+        const std::string& text = c.Kind == TControlKind::Edit ? c.Text : c.Caption;
+        WebControlCreate(Id(this), Id(peer.get()), parent ? Id(parent) : 0, static_cast<int>(c.Kind),
+                         c.Name.c_str(), text.data(), Length(text), Family(c.Font), c.Font.Size, c.Font.Bold,
+                         static_cast<int>(c.Font.Color), c.Picture.c_str());
+        peer->InitFocusable(c.Kind == TControlKind::Edit || c.Kind == TControlKind::Button);
+        chain_.Add(peer.get());
+        return peer;
     }
     std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) override
     {
-        auto peer = std::make_unique<TControlPeer>(Id(this), 0, -1, area.Name(), "", TFontSpec{}, "", &area);
-        peer->SetAccessible(area.AccessibleName(), "");
+        auto peer =
+            std::make_unique<TControlPeer>(*this, TControlPeer::TRole::Area, TControlKind::Label, &area);
+        WebAreaCreate(Id(this), Id(peer.get()), area.Name().c_str(), area.AccessibleName().c_str());
         areas_.push_back({&area, peer.get()});
+        chain_.Add(peer.get());
         PlaceAreas();
         return peer;
     }
     std::unique_ptr<IControlPeer> CreateKeyCursor() override
     {
-        return std::make_unique<TControlPeer>(Id(this), 0, -2, "", "", TFontSpec{}, "", nullptr);
+        auto peer = std::make_unique<TControlPeer>(*this, TControlPeer::TRole::KeyCursor, TControlKind::Label,
+                                                   nullptr);
+        WebKeyCursorCreate(Id(this), Id(peer.get()));
+        return peer;
     }
-    void SetTabOrder(IControlPeer& a, IControlPeer& b) override { WebTabOrder(Id(&a), Id(&b)); }
-    void SetToolTip(const std::string& text) override { WebWindowSet(Id(this), "tooltip", text.c_str()); }
+    void SetTabOrder(IControlPeer& a, IControlPeer& b) override
+    {
+        chain_.SetOrder(static_cast<TControlPeer*>(&a), static_cast<TControlPeer*>(&b));
+        WebTabOrder(Id(&a), Id(&b));
+    }
+    TControlPeer* TabNext(const TControlPeer* from, bool backward) const
+    {
+        return chain_.Next(from, backward, [](const TControlPeer& c) { return c.TakesTab(); });
+    }
+    void ControlGone(const TControlPeer* peer) { chain_.Remove(peer); }
+    void SetToolTip(const std::string& text) override
+    {
+        WebWindowToolTip(Id(this), text.data(), Length(text));
+    }
     void SetAccessibleDescription(const std::string& text) override
     {
-        WebWindowSet(Id(this), "description", text.c_str());
+        WebWindowDescription(Id(this), text.data(), Length(text));
     }
-    void Announce(const std::string& text) override { WebAnnounce(Id(this), text.c_str()); }
+    void Announce(const std::string& text) override { WebAnnounce(Id(this), text.data(), Length(text)); }
 
 private:
     static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
-    // The canvas takes R G B A bytes and the surface's words are B G R A in
-    // memory: shown_ holds what the canvas holds, in its order. The drawn
-    // rectangles' pixels go into it with red and blue swapped (here rather
-    // than in the page's script, which is slower at it), each once where the
-    // rectangles overlap; only the tiles where a pixel changed go on to the
-    // page (a drag redraws the whole bench, but most of it comes out the same).
+    // shown_ holds what the canvas holds, in its order. The drawn
+    // rectangles' pixels go into it through Swapped (here rather than in the
+    // page's script, which is slower at it), each once where the rectangles
+    // overlap; only the tiles where a pixel changed go on to the page (a
+    // drag redraws the whole bench, but most of it comes out the same).
     // Returns those tiles as left, top, width, height.
     std::vector<int32_t> ToCanvasOrder(const TSurfaceView& s, const std::vector<TRect>& parts)
     {
@@ -338,16 +416,14 @@ private:
         for (i = 0; i + 2 <= n; i += 2) {
             uint64_t p;
             std::memcpy(&p, from + i, sizeof p);
-            const uint64_t q = Alpha | (p & 0x0000FF000000FF00u) | ((p >> 16) & 0x000000FF000000FFu) |
-                               ((p & 0x000000FF000000FFu) << 16);
             const uint64_t w = p | Alpha;
+            const uint64_t q = Swapped(w);
             std::memcpy(to + i, &q, sizeof q);
             std::memcpy(was + i, &w, sizeof w);
         }
         for (; i < n; ++i) {
-            const uint32_t p = from[i];
-            to[i] = 0xFF000000u | (p & 0x00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
-            was[i] = p | 0xFF000000u;
+            was[i] = from[i] | 0xFF000000u;
+            to[i] = Swapped(was[i]);
         }
         return true;
     }
@@ -359,6 +435,7 @@ private:
     }
     TForm& form_;
     std::vector<std::pair<TDrawingArea*, TControlPeer*>> areas_;
+    TTabChain<TControlPeer> chain_;
     std::vector<uint32_t> shown_; // the canvas's pixels, R G B A in memory
     std::vector<uint32_t> taken_; // the surface's words as last taken into shown_ (opaque)
     TSize shownSize_;
@@ -366,6 +443,12 @@ private:
     bool visible_ = false;
     bool firstShown_ = false;
 };
+
+TControlPeer::~TControlPeer()
+{
+    window_.ControlGone(this);
+    WebControlDestroy(Id(this));
+}
 
 // The glyphs from the browser's text rendering, blended into the surface.
 class TCaptionPeer final : public ICaptionPeer {
@@ -375,7 +458,7 @@ public:
     {
         caption_ = caption;
         int32_t extent[2] = {0, 0};
-        WebCaptionLayOut(caption.c_str(), Family(font_), font_.Size, font_.Bold, extent);
+        WebCaptionLayOut(caption.data(), Length(caption), Family(font_), font_.Size, font_.Bold, extent);
         return {extent[0], extent[1]};
     }
     // The page draws the face colour itself under the glyphs: whether it is
@@ -385,41 +468,56 @@ public:
         const TRect c = rect.Intersected(clip).Intersected(surface.Rect());
         if (c.Empty())
             return;
-        WebCaptionPaint(
-            caption_.c_str(), Family(font_), font_.Size, font_.Bold, static_cast<int>(font_.Color),
-            static_cast<int>(Platform::TApplication::Instance().Backend().FaceColor()), surface.Pixels,
-            surface.Stride, rect.Left, rect.Top, c.Left, c.Top, c.Width, c.Height);
+        glyphs_.resize(static_cast<size_t>(c.Width) * static_cast<size_t>(c.Height));
+        WebCaptionPaint(caption_.data(), Length(caption_), Family(font_), font_.Size, font_.Bold,
+                        static_cast<int>(font_.Color),
+                        static_cast<int>(Platform::TApplication::Instance().Backend().FaceColor()),
+                        reinterpret_cast<uint8_t*>(glyphs_.data()), rect.Left - c.Left, rect.Top - c.Top,
+                        c.Width, c.Height);
+        for (int32_t y = 0; y < c.Height; ++y) {
+            uint32_t* to = surface.Row(c.Top + y) + c.Left;
+            const uint32_t* from = glyphs_.data() + static_cast<size_t>(y) * static_cast<size_t>(c.Width);
+            for (int32_t x = 0; x < c.Width; ++x)
+                to[x] = Swapped(from[x]) | 0xFF000000u;
+        }
     }
 
 private:
     TFontSpec font_;
     std::string caption_;
+    static inline std::vector<uint32_t> glyphs_; // the page's pixels of one paint, R G B A
 };
 
+// The one owner of a timer's state: the page only starts and stops it.
 class TTimerPeer final : public ITimerPeer {
 public:
     explicit TTimerPeer(std::function<void()> tick) : tick_(std::move(tick)) {}
-    ~TTimerPeer() override { WebTimer(Id(this), 0, 0, 0, 0); }
+    ~TTimerPeer() override { WebTimerStop(Id(this)); }
+    // A running timer starts anew with its new interval.
     void SetInterval(int32_t ms) override
     {
         interval_ = ms;
         if (enabled_)
-            Update(true);
+            Start();
     }
     int32_t Interval() const override { return interval_; }
+    // Takes effect at the next start.
     void SetSingleShot(bool on) override { single_ = on; }
     void SetEnabled(bool on) override
     {
         if (on == enabled_)
             return;
         enabled_ = on;
-        Update(on);
+        if (on)
+            Start();
+        else
+            WebTimerStop(Id(this));
     }
     bool Enabled() const override { return enabled_; }
     void Restart() override
     {
         enabled_ = true;
-        Update(true);
+        Start();
     }
     void Tick()
     {
@@ -429,7 +527,11 @@ public:
     }
 
 private:
-    void Update(bool restart) { WebTimer(Id(this), interval_, enabled_ && !ended, single_, restart); }
+    void Start()
+    {
+        if (!ended)
+            WebTimerStart(Id(this), interval_, single_);
+    }
     std::function<void()> tick_;
     int32_t interval_ = 1000;
     bool enabled_ = false;
@@ -450,6 +552,7 @@ public:
     {
         return std::make_unique<TCaptionPeer>(font);
     }
+    TAbilities Abilities() const override { return Web::Abilities; }
     TColor FaceColor() const override { return Face; }
     void SetIcon(const std::string& picture) override { WebIcon(picture.c_str()); }
     int Run() override { return 0; }
@@ -476,7 +579,7 @@ public:
     }
     void ShowError(const std::string& title, const std::string& text) override
     {
-        WebError(title.c_str(), text.c_str());
+        WebError(title.data(), Length(title), text.data(), Length(text));
     }
     char DecimalSeparator() const override { return static_cast<char>(WebDecimalSeparator()); }
     std::string ProgramName() const override { return "optica"; }
@@ -484,6 +587,20 @@ public:
 private:
     std::deque<std::function<void()>> posted_;
 };
+
+TWindowPeer& Window(int id) { return *reinterpret_cast<TWindowPeer*>(id); }
+TControlPeer& Control(int id) { return *reinterpret_cast<TControlPeer*>(id); }
+
+// The button the page reports, as the layer names it; false for another (a
+// mouse's back or forward button), which the program does not see, as on
+// the desktop.
+bool ButtonOf(int button, TMouseButton& b)
+{
+    if (button < static_cast<int>(TMouseButton::mbLeft) || button > static_cast<int>(TMouseButton::mbMiddle))
+        return false;
+    b = static_cast<TMouseButton>(button);
+    return true;
+}
 
 } // namespace
 
@@ -494,80 +611,104 @@ bool Ended() { return ended; }
 // What the glue calls. Nothing answers once the program has ended.
 extern "C" {
 
-EMSCRIPTEN_KEEPALIVE void optica_web_mouse(int window, int kind, int button, int shift, int x, int y)
+using Platform::Web::Control;
+using Platform::Web::Ended;
+using Platform::Web::Window;
+
+EMSCRIPTEN_KEEPALIVE void optica_web_mouse_down(int window, int button, unsigned shift, int x, int y)
 {
-    if (Platform::Web::Ended())
-        return;
-    Platform::TForm& form = reinterpret_cast<Platform::Web::TWindowPeer*>(window)->Form();
-    const auto b = button == 2   ? Platform::TMouseButton::mbRight
-                   : button == 1 ? Platform::TMouseButton::mbMiddle
-                                 : Platform::TMouseButton::mbLeft;
-    const auto s = static_cast<Platform::TShiftState>(shift);
-    if (kind == 0)
-        form.HandleMouseDown(b, s, {x, y});
-    else if (kind == 1)
-        form.HandleMouseUp(b, s, {x, y});
-    else
-        form.HandleMouseMove(s, {x, y});
+    Platform::TMouseButton b;
+    if (!Ended() && Platform::Web::ButtonOf(button, b))
+        Window(window).Form().HandleMouseDown(b, shift, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_mouse_up(int window, int button, unsigned shift, int x, int y)
+{
+    Platform::TMouseButton b;
+    if (!Ended() && Platform::Web::ButtonOf(button, b))
+        Window(window).Form().HandleMouseUp(b, shift, {x, y});
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_mouse_move(int window, unsigned shift, int x, int y)
+{
+    if (!Ended())
+        Window(window).Form().HandleMouseMove(shift, {x, y});
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_click(int control)
 {
-    if (Platform::Web::Ended())
+    if (Ended())
         return;
-    if (auto* button = dynamic_cast<Platform::TButton*>(
-            reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control()))
+    if (auto* button = dynamic_cast<Platform::TButton*>(Control(control).Control()))
         button->Click();
 }
 
-// A key on a drawing area: 1 when the area used it.
-EMSCRIPTEN_KEEPALIVE int optica_web_key(int control, int key, int shift)
+// A key on a drawing area: 1 when the area used it. A code the layer does
+// not have is no key of the program's.
+EMSCRIPTEN_KEEPALIVE int optica_web_key(int control, int key, unsigned shift)
 {
-    if (Platform::Web::Ended())
+    if (Ended() || key < static_cast<int>(Platform::TKey::Left) ||
+        key > static_cast<int>(Platform::TKey::Other))
         return 0;
-    auto* area = dynamic_cast<Platform::TDrawingArea*>(
-        reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
+    auto* area = dynamic_cast<Platform::TDrawingArea*>(Control(control).Control());
     if (!area)
         return 0;
     Platform::TKeyEvent event;
     event.Key = static_cast<Platform::TKey>(key);
-    event.Shift = static_cast<Platform::TShiftState>(shift);
+    event.Shift = shift;
     return Platform::TApplication::Instance().DispatchAnswer([&] { return area->KeyDown(event); }) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
 {
-    if (Platform::Web::Ended())
+    if (Ended())
         return;
-    auto* area = dynamic_cast<Platform::TDrawingArea*>(
-        reinterpret_cast<Platform::Web::TControlPeer*>(control)->Control());
+    auto* area = dynamic_cast<Platform::TDrawingArea*>(Control(control).Control());
     if (area)
         Platform::TApplication::Instance().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
 }
 
+// The control Tab (or Shift+Tab) goes to from control (0: none of the
+// window's has the focus); 0 when none takes it.
+EMSCRIPTEN_KEEPALIVE int optica_web_tab(int window, int control, int backward)
+{
+    if (Ended())
+        return 0;
+    auto* next =
+        Window(window).TabNext(reinterpret_cast<const Platform::Web::TControlPeer*>(control), backward != 0);
+    return next ? Platform::Web::Id(next) : 0;
+}
+
 EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)
 {
-    if (!Platform::Web::Ended())
-        reinterpret_cast<Platform::Web::TWindowPeer*>(window)->Close();
+    if (!Ended())
+        Window(window).Close();
+}
+
+// The page's zoom changed: the whole surface again.
+EMSCRIPTEN_KEEPALIVE void optica_web_expose(int window)
+{
+    if (!Ended())
+        Window(window).Expose();
 }
 
 // The window's client area to this size, as a window manager's resize does on
 // the desktop. The page has no handle for it: the benchmark (bench/web) uses it.
 EMSCRIPTEN_KEEPALIVE void optica_web_resize(int window, int width, int height)
 {
-    if (!Platform::Web::Ended())
-        reinterpret_cast<Platform::Web::TWindowPeer*>(window)->Form().Resize({width, height});
+    if (!Ended())
+        Window(window).Form().Resize({width, height});
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_tick(int timer)
 {
-    if (!Platform::Web::Ended())
+    if (!Ended())
         reinterpret_cast<Platform::Web::TTimerPeer*>(timer)->Tick();
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_posted()
 {
-    if (!Platform::Web::Ended())
+    if (!Ended())
         Platform::TApplication::Instance().ProcessEvents();
 }
 

@@ -7,6 +7,12 @@
 
 namespace Platform::Web {
 
+// The optional abilities the page has; not yet the picture copy nor the
+// window-wide keys (the bench's Ctrl+C).
+inline constexpr TAbilities Abilities = {
+    TAbility::ButtonShortcuts, TAbility::ToolTips,   TAbility::ScreenReader, TAbility::KeyCursor,
+    TAbility::Glyphs,          TAbility::TimerTicks, TAbility::Icon};
+
 // The page's face colour under the controls: the desktop's (Qt's Fusion
 // window colour), so that the surfaces are the same pixels.
 constexpr TColor Face = 0xEFEFEF;

@@ -102,7 +102,7 @@ for picture in $(sed -n 's/.*](\(guia\/[^)]*\.png\)).*/\1/p' "$top/docs/guia.md"
   cmp -s "$root/usr/share/doc/optica/$picture" "$top/docs/$picture" || fail "usr/share/doc/optica/$picture is missing"
 done
 # The licence (DEP-5), the changelog and the Spanish manual page with every key of
-# the README's keyboard table; man renders the page without a warning.
+# the keyboard table of docs/accessibility.md; man renders the page without a warning.
 doc=$root/usr/share/doc/optica
 head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
   fail "usr/share/doc/optica/copyright is not a machine-readable (DEP-5) copyright file"

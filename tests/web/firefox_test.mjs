@@ -130,7 +130,7 @@ try {
 
   // A phone and a zoomed projector: every window inside and scaled to fit,
   // no scroll bar, and a drag over the tips the screen reaches. Puppeteer's
-  // points are whole CSS pixels: a tip's pixel where one falls well inside it.
+  // points are whole CSS pixels: a tip's pixel where one falls well within it.
   await page.$eval(ctl('Ppl', 'sbLente'), (b) => b.click());
   let fitted = 0;
   for (const [width, height] of [[390, 844], [683, 512]]) {
@@ -146,10 +146,11 @@ try {
     await page.click(ctl('Lens', 'btReset'));
     const r = await (await page.$(`${win('Lens')} [data-part="surface"]`)).boundingBox();
     const s = r.width / 787;
+    // A whole CSS point the nearest-pixel rule takes to pixel p, well inside its half-pixel margins.
     const inside = (left, p) => {
-      for (let k = Math.ceil(left + p * s); k < left + (p + 1) * s; ++k) {
+      for (let k = Math.floor(left + (p - 0.5) * s); k < left + (p + 0.5) * s; ++k) {
         const u = (k - left) / s - p;
-        if (u > 0.02 && u < 0.98) return k;
+        if (u > -0.48 && u < 0.48) return k;
       }
       return null;
     };

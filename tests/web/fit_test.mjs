@@ -73,17 +73,18 @@ const corner = (page, name) => page.evaluate((n) => { const r = document.querySe
 const same = (a, b) => a.length === b.length && a.every((v, k) => Math.abs(v - b[k]) < 1e-6);
 
 // The mouse on the screen's pixel grid (the page's 0, 0 on a screen pixel's
-// corner): the CSS point of a screen pixel's corner on the surface's pixel
-// px (of those on it the first or, with last, the last), or null where none
-// is. left: the surface's left (or top) edge in CSS pixels, s its scale.
+// corner): the CSS point of a screen pixel's corner that the desktop's rule
+// (to the nearest pixel, halves up) takes to the surface's pixel px (of
+// those the first or, with last, the last), or null where none does. left:
+// the surface's left (or top) edge in CSS pixels, s its scale.
 function onScreen(left, s, dpr, px, last) {
   const on = [];
-  for (let j = Math.floor(dpr * (left + px * s)) - 1; j <= Math.ceil(dpr * (left + (px + 1) * s)) + 1; ++j) {
+  for (let j = Math.floor(dpr * (left + (px - 0.5) * s)) - 1; j <= Math.ceil(dpr * (left + (px + 0.5) * s)) + 1; ++j) {
     // Within a float's error of the pixel's edge (a ratio such as 0.8 is a
     // float's 0.800000011920929) it is the page's rounding, not its mapping:
     // left out, but a corner exactly on the edge kept.
     const u = (j / dpr - left) / s - px;
-    if (u === 0 || (u >= 1e-4 && u <= 1 - 1e-4)) on.push(j / dpr);
+    if (u === -0.5 || (u >= -0.5 + 1e-4 && u <= 0.5 - 1e-4)) on.push(j / dpr);
   }
   return on.length ? on[last ? on.length - 1 : 0] : null;
 }

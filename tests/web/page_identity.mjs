@@ -90,7 +90,10 @@ async function run(file) {
   await page.click(ctl('Ppl', 'sbLente'));
   await record('lens shown');
   const box = await page.locator(`${win('Lens')} [data-part="surface"]`).boundingBox();
-  const at = (x, y) => ({x: box.x + x + 0.5, y: box.y + y + 0.5});
+  // A quarter of a pixel in: the surface's pixel x, y whether the page
+  // rounds the pointer's place to the nearest (as it does, as the desktop
+  // does) or takes the pixel it lies in (as the page first did).
+  const at = (x, y) => ({x: box.x + x + 0.25, y: box.y + y + 0.25});
   const cdp = await context.newCDPSession(page);
   const touch = (type, p) => cdp.send('Input.dispatchTouchEvent',
                                       {type, touchPoints: type === 'touchEnd' ? [] : [{x: p.x, y: p.y, id: 1}]});

@@ -103,7 +103,10 @@ const counts = {readouts: [0, 0], surface: [0, 0], elips: [0, 0]};
 async function lensDrag(page, f, touch) {
   await page.click(ctl('Lens', 'btReset'));
   const box = await canvasBox(page, 'Lens');
-  const at = (x, y) => ({x: box.x + x + 0.5, y: box.y + y + 0.5});
+  // A quarter of a pixel in: the surface's pixel x, y whether the page
+  // rounds the pointer's place to the nearest (as it does, as the desktop
+  // does) or takes the pixel it lies in (as the page first did).
+  const at = (x, y) => ({x: box.x + x + 0.25, y: box.y + y + 0.25});
   const cdp = touch ? await page.context().newCDPSession(page) : null;
   const touchAt = (type, p) => cdp.send('Input.dispatchTouchEvent', {type, touchPoints: type === 'touchEnd' ? [] : [{x: p.x, y: p.y, id: 1}]});
   const press = at(lensX + f, pressY);
@@ -327,6 +330,18 @@ async function lensDrag(page, f, touch) {
   check(await page.textContent('dialog[data-part="error"]') === 'Floating point overflow.', 'es: 1E200 overflows its square');
   check(await page.evaluate(() => document.documentElement.lang) === 'es', 'the document in Spanish');
   await page.locator('dialog[data-part="error"] input').click();
+  // Tab goes by the layout's chain, edit boxes in group boxes and buttons
+  // outside them alike (the desktop's order), then the drawings, and round.
+  await page.evaluate(() => document.activeElement.blur());
+  const elipsChain = [];
+  for (let i = 0; i < 14; ++i) {
+    await page.keyboard.press('Tab');
+    elipsChain.push(await page.evaluate(() => document.activeElement.dataset.name));
+  }
+  check(elipsChain.join(' ') === 'edEx edEy edFase edAngPol edAngRet edRetar btPolar btRetarda Button1 btPolRet ' +
+        'areaIn areaOut areaTrace edEx', 'Tab round the ellipsometer: ' + elipsChain.join(' '));
+  await page.keyboard.press('Shift+Tab');
+  check(await page.evaluate(() => document.activeElement.dataset.name) === 'areaTrace', 'Shift+Tab goes back');
   await page.keyboard.press('Alt+KeyR');
 
   // The bench from the keyboard: Tab goes round "Regresa", "Reset Datos" and

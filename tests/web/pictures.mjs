@@ -27,7 +27,7 @@ async function bench(page) {
     const r = document.querySelector('[data-name="Lens"] [data-part="surface"]').getBoundingClientRect();
     return [r.left, r.top, r.width / 787];
   });
-  const at = (x, y) => [l + (x + 0.5) * s, t + (y + 0.5) * s];
+  const at = (x, y) => [l + x * s, t + y * s];
   await page.mouse.move(...at(500, 93));
   await page.mouse.down();
   for (let x = 175; x <= 250; x += 25) await page.mouse.move(...at(x, 40));

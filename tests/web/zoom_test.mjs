@@ -96,22 +96,29 @@ const canvasBox = () => page.evaluate((s) => { const r = document.querySelector(
 // at vl, vt of the client area (not 0, 0 only under a pinch).
 const zoomView = (z) => ({z, ox: originX, oy: originY, vl: 0, vt: 0, name: `${Math.round(z * 100)} %`});
 
-// A screen pixel inside the picture's pixel px, py: the first of its block
-// on the screen or, with last, the last.
-// At a zoom of whole pixels, the first or the last of the block; at others
-// the one nearest the middle of the picture's pixel.
+// The picture's pixel a client coordinate falls on, as the desktop takes it
+// (to the nearest, halves away from zero): pixel c is the client span from
+// c - 1/2 to c + 1/2.
+const pixelOf = (v) => (v < 0 ? -Math.round(-v) : Math.round(v));
+
+// A screen pixel whose place falls on the picture's pixel px, py: the first
+// of them on the screen or, with last, the last.
+// At a zoom of whole pixels, the first or the last of them; at others the
+// one nearest the middle of the picture's pixel.
 function onScreen({z, ox, oy}, bx, by, px, py, last) {
   const at = (o, c) => (Number.isInteger(z) && Number.isInteger(o) && Number.isInteger(c)
-                          ? o + c * z + (last ? z - 1 : 0) : Math.round(o + (c + 0.5) * z));
+                          ? (last ? Math.ceil(o + (c + 0.5) * z) - 1 : Math.ceil(o + (c - 0.5) * z))
+                          : Math.round(o + c * z));
   return [at(ox, bx + px), at(oy, by + py)];
 }
 
-// A finger on the middle of a screen pixel inside the picture's pixel px, py:
-// the first screen pixel of it or, with last, the last (a little inside, so
-// that a float's rounding cannot take it over the edge), as a client point.
+// A finger on the middle of a screen pixel whose middle falls on the
+// picture's pixel px, py: the first such screen pixel or, with last, the
+// last (a little inside, so that a float's rounding cannot take it over the
+// edge), as a client point.
 function onTouch({z, ox, oy}, bx, by, px, py, last) {
   const at = (o, c) => {
-    const s = last ? Math.floor(o + (c + 0.95) * z - 0.5) : Math.ceil(o + (c + 0.05) * z - 0.5);
+    const s = last ? Math.floor(o + (c + 0.45) * z - 0.5) : Math.ceil(o + (c - 0.45) * z - 0.5);
     return (s + 0.5 - o) / z;
   };
   return [at(ox, bx + px), at(oy, by + py)];
@@ -160,7 +167,7 @@ async function lensDrag(f, view, byTouch) {
       .catch(() => check(false, `${name}: a tap on the reset button made no click`));
     // The last of the pixel's screen pixels, where rounding would give the next.
     [sx, sy] = onTouch(view, bx, by, lensX + f, pressY, true);
-    check(Math.floor(sx - bx) === lensX + f && Math.floor(sy - by) === pressY,
+    check(pixelOf(sx - bx) === lensX + f && pixelOf(sy - by) === pressY,
           `${name}: the focal tap ${f} is on its pixel`);
     await tap(view, sx, sy);
     await touch('touchStart', view, sx, sy);
@@ -168,7 +175,7 @@ async function lensDrag(f, view, byTouch) {
     await pointer('move', ox + Math.round(reset[0] * z), oy + Math.round(reset[1] * z));
     await pointer('click', 0, 0); // down and up
     [sx, sy] = onScreen(view, bx, by, lensX + f, pressY, false);
-    check(Math.floor((sx - ox) / z - bx) === lensX + f && Math.floor((sy - oy) / z - by) === pressY,
+    check(pixelOf((sx - ox) / z - bx) === lensX + f && pixelOf((sy - oy) / z - by) === pressY,
           `${name}: the focal press ${f} is on a pixel the screen reaches`);
     await pointer('move', sx, sy);
     await pointer('mousedown', sx, sy);
@@ -180,7 +187,7 @@ async function lensDrag(f, view, byTouch) {
     [sx, sy] = (byTouch ? onTouch : onScreen)(view, bx, by, x, y, i % 2 === 1);
     // Below 100 % a screen pixel holds several of the picture's: the tips it can reach.
     const [cx, cy] = byTouch ? [sx - bx, sy - by] : [(sx - ox) / z - bx, (sy - oy) / z - by];
-    if (Math.floor(cx) !== x || Math.floor(cy) !== y) continue;
+    if (pixelOf(cx) !== x || pixelOf(cy) !== y) continue;
     if (byTouch) {
       // A finger the page lost (the drag taken for a scroll) loses the rest of the drag.
       if (!(await touch('touchMove', view, sx, sy))) break;

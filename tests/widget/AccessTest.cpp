@@ -74,8 +74,8 @@ protected:
     void SetUp() override
     {
         WidgetTest::Errors().clear();
-        mouse = std::make_unique<TLens>();
-        keys = std::make_unique<TLens>();
+        mouse = std::make_unique<TLens>(WidgetTest::Context());
+        keys = std::make_unique<TLens>(WidgetTest::Context());
         for (TLens* w : {mouse.get(), keys.get()}) {
             w->RunCreate();
             w->Show();

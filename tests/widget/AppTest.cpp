@@ -202,9 +202,9 @@ template <class T>
 void ExpectReferenceClearedOnDestroy(T*& global)
 {
     T* const program = global;
-    auto own = std::make_unique<T>();
+    auto own = std::make_unique<T>(WidgetTest::Context());
     global = own.get();
-    std::make_unique<T>().reset();
+    std::make_unique<T>(WidgetTest::Context()).reset();
     EXPECT_EQ(global, own.get()) << "another window of the kind was destroyed";
     own.reset();
     EXPECT_EQ(global, nullptr);

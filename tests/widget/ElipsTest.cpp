@@ -40,7 +40,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::Errors().clear();
-        w = std::make_unique<TElips>();
+        w = std::make_unique<TElips>(WidgetTest::Context());
         w->RunCreate();
     }
     void TearDown() override { QLocale::setDefault(savedLocale); }
@@ -117,7 +117,7 @@ std::vector<std::string> Fixed(std::initializer_list<const char*> numbers)
 // is created, at the designed size and at another.
 TEST(ElipsLayout, TakenFromTheClientSizeAtCreation)
 {
-    auto designed = std::make_unique<TElips>();
+    auto designed = std::make_unique<TElips>(WidgetTest::Context());
     designed->RunCreate();
     ASSERT_EQ(designed->ClientWidth(), 658);
     ASSERT_EQ(designed->ClientHeight(), 565);
@@ -126,7 +126,7 @@ TEST(ElipsLayout, TakenFromTheClientSizeAtCreation)
     EXPECT_FALSE(designed->Timer1->Enabled());
     EXPECT_FALSE(designed->Animating);
 
-    auto narrow = std::make_unique<TElips>();
+    auto narrow = std::make_unique<TElips>(WidgetTest::Context());
     narrow->Resize({190, 300});
     narrow->RunCreate();
     ASSERT_EQ(narrow->ClientWidth(), 190);
@@ -289,7 +289,7 @@ TEST_F(ElipsTest, BadTextStopsTheHandlerAtThatRead)
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         // A finished run with the start-up values, animating for a while.
-        w = std::make_unique<TElips>();
+        w = std::make_unique<TElips>(WidgetTest::Context());
         w->RunCreate();
         Run(&TElips::btPolarClick);
         Tick(30);
@@ -536,7 +536,7 @@ TEST_F(ElipsTest, HugeAmplitudesNeverRaiseOnATick)
 {
     for (const char* ex : {"1E6", "1E100", "1E150"}) {
         SCOPED_TRACE(ex);
-        w = std::make_unique<TElips>();
+        w = std::make_unique<TElips>(WidgetTest::Context());
         w->RunCreate();
         Type(w->edEx, ex);
         Type(w->edEy, "0");

@@ -75,7 +75,7 @@ public:
 
 class TGuarded : public TForm {
 public:
-    explicit TGuarded(const QString& path) : TForm(path.toStdString())
+    TGuarded(Platform::TFormContext context, const QString& path) : TForm(context, path.toStdString())
     {
         Handle("FormCreate", [] { trap.At("create"); });
         Handle("FormClose", [] { trap.At("close"); });
@@ -187,7 +187,7 @@ TEST(Guard, AnErrorInEveryKindOfCallbackIsReportedOnceAndTheProgramGoesOn)
          }},
         {"first-paint",
          [](TGuarded&) {
-             TGuarded fresh(LayoutFile().fileName());
+             TGuarded fresh(WidgetTest::Context(), LayoutFile().fileName());
              fresh.OnFirstPaint([] { trap.At("first-paint"); });
              fresh.Show();
              EXPECT_TRUE(QTest::qWaitForWindowExposed(WidgetTest::Qt(fresh)));
@@ -197,7 +197,7 @@ TEST(Guard, AnErrorInEveryKindOfCallbackIsReportedOnceAndTheProgramGoesOn)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.where);
         trap = {};
-        TGuarded form(LayoutFile().fileName());
+        TGuarded form(WidgetTest::Context(), LayoutFile().fileName());
         form.Show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(WidgetTest::Qt(form)));
         WidgetTest::Qt(form)->activateWindow();

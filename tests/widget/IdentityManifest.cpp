@@ -117,7 +117,7 @@ std::string Errors()
 
 void LensScenarios(std::vector<TEntry>& out)
 {
-    auto w = std::make_unique<TLens>();
+    auto w = std::make_unique<TLens>(Platform::TApplication::Instance().Context());
     w->RunCreate();
     w->Show();
     Platform::TApplication::Instance().ProcessEvents();
@@ -152,7 +152,7 @@ void ElipsScenarios(std::vector<TEntry>& out)
     int row = 0;
     for (const auto& field : IdentityScenarios::Fields)
         for (const auto& e : experiments) {
-            auto w = std::make_unique<TElips>();
+            auto w = std::make_unique<TElips>(Platform::TApplication::Instance().Context());
             w->RunCreate();
             const auto& el = IdentityScenarios::Elements[row++ % std::size(IdentityScenarios::Elements)];
             w->edEx->SetText(field[0]);

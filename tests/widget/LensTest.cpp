@@ -79,7 +79,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::Errors().clear();
-        w = std::make_unique<TLens>();
+        w = std::make_unique<TLens>(WidgetTest::Context());
         w->RunCreate();
         w->Show();
         WidgetTest::Settle();
@@ -259,7 +259,7 @@ TEST_F(LensWindow, ReadoutsOfAFewCases)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE("f = " + std::to_string(c.f) + ", so = " + std::to_string(c.so));
-        w = std::make_unique<TLens>();
+        w = std::make_unique<TLens>(WidgetTest::Context());
         w->RunCreate();
         w->Show();
         WidgetTest::Settle();
@@ -335,7 +335,7 @@ TEST_F(LensWindow, OnlyAPlainLeftDragRedraws)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        w = std::make_unique<TLens>();
+        w = std::make_unique<TLens>(WidgetTest::Context());
         w->RunCreate();
         w->Show();
         WidgetTest::Settle();
@@ -532,7 +532,7 @@ TEST_F(LensWindow, ADragOffTheBenchAndBackLeavesNoStaleRays)
     constexpr int F = 60;
     const QPoint focus(LensX + F, PressY);
     const auto fresh = [&](QPoint tip) {
-        TLens reference;
+        TLens reference{WidgetTest::Context()};
         reference.RunCreate();
         reference.Show();
         WidgetTest::Settle();
@@ -581,7 +581,7 @@ TEST_F(LensWindow, ANewFocusPressAfterResetLeavesNoRayBesideTheBench)
 
     Focus(100);
     EXPECT_EQ(RaysBesideTheBench(), 0);
-    TLens fresh;
+    TLens fresh{WidgetTest::Context()};
     fresh.RunCreate();
     fresh.Show();
     WidgetTest::Settle();

@@ -55,10 +55,10 @@ protected:
     void SetUp() override
     {
         WidgetTest::Errors().clear();
-        lens = std::make_unique<TLens>();
+        lens = std::make_unique<TLens>(WidgetTest::Context());
         lens->RunCreate();
         lens->Show();
-        elips = std::make_unique<TElips>();
+        elips = std::make_unique<TElips>(WidgetTest::Context());
         elips->RunCreate();
         elips->Show();
         WidgetTest::Settle();

@@ -68,7 +68,7 @@ const char* TestLayout = R"json({
 
 class TProbe : public TForm {
 public:
-    explicit TProbe(const QString& path) : TForm(path.toStdString())
+    TProbe(Platform::TFormContext context, const QString& path) : TForm(context, path.toStdString())
     {
         Handle("FormMouseDown", [this](TMouseButton b, TShiftState s, int x, int y) {
             presses.push_back({b, s, x, y});
@@ -91,7 +91,7 @@ struct FormFixture : ::testing::Test {
         ASSERT_TRUE(layout.open());
         layout.write(TestLayout);
         layout.flush();
-        form = std::make_unique<TProbe>(layout.fileName());
+        form = std::make_unique<TProbe>(WidgetTest::Context(), layout.fileName());
         form->Show();
         WidgetTest::Settle();
     }
@@ -179,7 +179,7 @@ namespace {
 // from a layout with the given window events and controls.
 class THandlers : public TForm {
 public:
-    explicit THandlers(const QString& path) : TForm(path.toStdString())
+    THandlers(Platform::TFormContext context, const QString& path) : TForm(context, path.toStdString())
     {
         Handle("Click", [this] {
             ++clicks;
@@ -232,7 +232,7 @@ TEST(Layout, AHandlerTheWindowLacksOrHasOfAnotherKindFailsAtBuildWithItsName)
         ASSERT_TRUE(file.open());
         file.write(LayoutWith(c.events, c.controls).c_str());
         file.flush();
-        THandlers form(file.fileName());
+        THandlers form(WidgetTest::Context(), file.fileName());
         try {
             form.Build();
             ADD_FAILURE() << "Build accepted the handler '" << c.name << "' in " << c.events << c.controls;
@@ -253,7 +253,7 @@ TEST(Layout, ClicksAndTimerTicksRunTheirHandlersInsideTheGuard)
                           Button + R"("Click"}}, )" + SpeedButton + R"("Click"}}, )" + Timer + R"("Click"}})")
                    .c_str());
     file.flush();
-    THandlers form(file.fileName());
+    THandlers form(WidgetTest::Context(), file.fileName());
     form.Build();
     WidgetTest::Qt<QPushButton>(form.Find<TButton>("Button1"))->click();
     WidgetTest::Qt<QAbstractButton>(form.Find<TSpeedButton>("Speed1"))->click();
@@ -270,11 +270,11 @@ TEST(Layout, ClicksAndTimerTicksRunTheirHandlersInsideTheGuard)
 
 TEST(ErrorReport, TextGetsAFullStopUnlessItEndsInPunctuation)
 {
-    EXPECT_EQ(TApplication::ErrorText("Floating point overflow"), "Floating point overflow.");
-    EXPECT_EQ(TApplication::ErrorText("'abc' is not a valid floating point value"),
+    EXPECT_EQ(THandlerGuard::ErrorText("Floating point overflow"), "Floating point overflow.");
+    EXPECT_EQ(THandlerGuard::ErrorText("'abc' is not a valid floating point value"),
               "'abc' is not a valid floating point value.");
-    EXPECT_EQ(TApplication::ErrorText("Already done."), "Already done.");
-    EXPECT_EQ(TApplication::ErrorText("Really?"), "Really?");
+    EXPECT_EQ(THandlerGuard::ErrorText("Already done."), "Already done.");
+    EXPECT_EQ(THandlerGuard::ErrorText("Really?"), "Really?");
 }
 
 TEST(ErrorReport, AnErrorEndsTheHandlerWhereItWasRaisedAndIsReportedOnce)
@@ -312,7 +312,7 @@ TEST(ErrorReport, AnyValueAHandlerThrowsIsReportedOnceAndTheProgramGoesOn)
     ASSERT_TRUE(file.open());
     file.write(LayoutWith("", Button + R"("Click"}})").c_str());
     file.flush();
-    THandlers form(file.fileName());
+    THandlers form(WidgetTest::Context(), file.fileName());
     form.Build();
     QPushButton* button = WidgetTest::Qt<QPushButton>(form.Find<TButton>("Button1"));
     ASSERT_NE(button, nullptr);
@@ -402,7 +402,8 @@ TEST(Captions, DrawnFromGlyphPiecesAsQTextLayoutDrawsThem)
     ASSERT_TRUE(layout.open());
     layout.write(CaptionLayout);
     layout.flush();
-    TProbe pieces(layout.fileName()), reference(layout.fileName());
+    TProbe pieces(WidgetTest::Context(), layout.fileName()),
+        reference(WidgetTest::Context(), layout.fileName());
     const QStringList names = {"Arial16", "Arial19", "Sans11", "Bold16", "Red16"};
     for (const QString& name : names)
         QtBackend::Glyphs(*reference.Find<TLabel>(name.toLatin1().constData()))->SetGlyphPieces(false);

@@ -17,6 +17,9 @@
 
 namespace WidgetTest {
 
+// What a window made by a test is made with: the shared application's backend and guard.
+inline Platform::TFormContext Context() { return Platform::TApplication::Instance().Context(); }
+
 // The Qt window behind a form, and the Qt widget behind a control (its
 // objectName is the control's name in the layout).
 inline Platform::QtBackend::TWindow* Qt(const Platform::TForm* form)
