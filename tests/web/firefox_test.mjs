@@ -154,8 +154,11 @@ try {
       }
       return null;
     };
-    const f = 37;
-    await page.mouse.move(inside(r.x, lensX + f), inside(r.y, pressY));
+    // The press takes only its column: the manifest's row or one near it.
+    const row = [0, 1, -1, 2, -2, 3, -3].map((d) => inside(r.y, pressY + d)).find((y) => y !== null);
+    const f = [37, 100, -37].find((g) => inside(r.x, lensX + g) !== null);
+    if (!check(row !== undefined && f !== undefined, `${name}: a focal press the whole CSS pixels reach`)) continue;
+    await page.mouse.move(inside(r.x, lensX + f), row);
     await page.mouse.down();
     for (const [tx, ty] of tipsOf(f)) {
       const x = inside(r.x, lensX - tx), y = inside(r.y, axisY - ty);
