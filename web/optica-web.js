@@ -631,15 +631,14 @@ var OpticaWeb = (function () {
   function cornerOf(w) { return [parseFloat(w.el.style.left) || 0, parseFloat(w.el.style.top) || 0]; }
 
   // The window's top left corner at left, top, or as near as keeps it wholly
-  // inside the visible area (at its scale it fits), on the screen's pixels.
+  // inside the visible area (at its scale it fits), on whole CSS pixels.
   // Dragged by the user (byBar), it may go down past the bottom edge as far
   // as its title bar stays inside.
   function place(w, left, top, byBar) {
     const [vw, vh] = viewArea(), s = w.scale || 1;
-    const r = window.devicePixelRatio || 1;
     const bar = w.el.firstElementChild;
     const high = byBar ? bar.offsetTop + bar.offsetHeight : w.el.offsetHeight;
-    const inside = (at, room) => Math.max(0, Math.min(Math.round(at * r), Math.floor(room * r + 1e-6)) / r);
+    const inside = (at, room) => Math.max(0, Math.min(Math.round(at), Math.floor(room + 1e-6)));
     w.el.style.left = inside(left, vw - w.el.offsetWidth * s) + 'px';
     w.el.style.top = inside(top, vh - high * s) + 'px';
   }
@@ -660,7 +659,7 @@ var OpticaWeb = (function () {
     }
     if (centre || w === full) {
       const [vw, vh] = viewArea();
-      place(w, (vw - w.el.offsetWidth * s) / 2, (vh - w.el.offsetHeight * s) / 2);
+      place(w, Math.floor((vw - w.el.offsetWidth * s) / 2), Math.floor((vh - w.el.offsetHeight * s) / 2));
     } else place(w, ...cornerOf(w));
   }
 

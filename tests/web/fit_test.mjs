@@ -228,7 +228,8 @@ for (const [screen, width, height, dpr] of [['1920 x 1080', 1920, 1080, 1], ['10
     const most = Math.min(f.vw / f.width, f.vh / f.height) * f.dpr;
     const want = (most >= 2 ? Math.floor(most) : Math.floor(most / f.dpr * 64) / 64 * f.dpr) / f.dpr;
     check(f.full && Math.abs(f.scale - want) < 1e-9, `${label}: in full screen (${f.full}) at scale ${f.scale}, want ${want}`);
-    check(Math.abs(f.box[0] - (f.vw - f.box[2])) <= 1 && Math.abs(f.box[1] - (f.vh - f.box[3])) <= 1 && f.box[0] >= 0 && f.box[1] >= 0,
+    // On whole CSS pixels, the odd one of the margins on the right and below.
+    check(Math.abs(f.box[0] - (f.vw - f.box[2])) < 2 && Math.abs(f.box[1] - (f.vh - f.box[3])) < 2 && f.box[0] >= 0 && f.box[1] >= 0,
           `${label}: centred: ${f.box.map(Math.round)} in ${f.vw} x ${f.vh}`);
     check(f.others.length > 0 && f.others.every((v) => v === 'hidden'), `${label}: the other windows hidden (${f.others})`);
     check(f.label === 'Salir de la pantalla completa (Esc)', `${label}: the control now says ${f.label}`);
