@@ -38,8 +38,10 @@ const pictures = [
   // file, CSS width, height, screen pixels a CSS pixel, touch, the bench in full screen
   ['web-projector-fullscreen.png', 1024, 768, 1, false, true],
   ['web-projector-150.png', 683, 512, 1.5, false, false],
-  ['web-tablet.png', 768, 1024, 2, true, false],
-  ['web-phone-landscape.png', 844, 390, 3, true, false],
+  // A tablet's and a phone's CSS pixels one to one (theirs are 2 or 3 screen pixels each): the
+  // picture then shows the page as drawn, not reduced again by the picture.
+  ['web-tablet.png', 768, 1024, 1, true, false],
+  ['web-phone-landscape.png', 844, 390, 1, true, false],
 ];
 for (const [file, width, height, scale, touch, full] of pictures) {
   const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: scale, isMobile: touch,
@@ -53,8 +55,8 @@ for (const [file, width, height, scale, touch, full] of pictures) {
     await page.waitForFunction(() => !!document.fullscreenElement);
   }
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
-  // In CSS pixels: the picture as large as the screen's layout (a phone's 3 x would be 2532 pixels wide).
-  await page.screenshot({path: path.join(dir, file), scale: 'css'});
+  // The screen's pixels (at 150 % a 1024 x 768 picture).
+  await page.screenshot({path: path.join(dir, file)});
   console.log(path.join(dir, file));
   await context.close();
 }
