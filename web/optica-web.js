@@ -668,6 +668,11 @@ var OpticaWeb = (function () {
   const fullScreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
   const fullScreenEnabled = () => !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
   const fullScreenName = (on) => (on ? 'Salir de la pantalla completa (Esc)' : 'Pantalla completa (Alt+Intro)');
+  function fullScreenNamed(w, on) {
+    const b = w.el.querySelector('[data-part="fullscreen"]');
+    b.setAttribute('aria-label', fullScreenName(on));
+    b.title = fullScreenName(on);
+  }
 
   // The title bar's control: the window alone on the whole screen, or back.
   // Not there where the browser has no full screen for a page (an iPhone's).
@@ -702,10 +707,7 @@ var OpticaWeb = (function () {
     w.before = cornerOf(w);
     desk().dataset.full = w.el.dataset.name || '';
     w.el.dataset.full = '';
-    for (const b of w.el.querySelectorAll('[data-part="fullscreen"]')) {
-      b.setAttribute('aria-label', fullScreenName(true));
-      b.title = fullScreenName(true);
-    }
+    fullScreenNamed(w, true);
     toFront(w);
     fit(w, true);
     Promise.resolve(enter.call(root)).catch(() => fullScreenEnded());
@@ -719,10 +721,7 @@ var OpticaWeb = (function () {
     full = null;
     delete desk().dataset.full;
     delete w.el.dataset.full;
-    for (const b of w.el.querySelectorAll('[data-part="fullscreen"]')) {
-      b.setAttribute('aria-label', fullScreenName(false));
-      b.title = fullScreenName(false);
-    }
+    fullScreenNamed(w, false);
     fit(w, false);
     place(w, ...w.before);
   }
