@@ -206,6 +206,8 @@ test_pkgs+=(weston lintian man-db)
 test_pkgs+=(xclip)
 # The page's second browser: Debian's Firefox ESR, driven over WebDriver BiDi.
 test_pkgs+=(firefox-esr)
+# The page's third engine, WebKit (Safari's): WebKitGTK's W3C WebDriver and its MiniBrowser.
+test_pkgs+=(webkit2gtk-driver)
 
 case "${1:-run}" in
   run)  wanted=("${run_pkgs[@]}") ;;

@@ -47,6 +47,11 @@ var OpticaRules = (function (T) {
     }
   }
 
+  // Tab, by its name or by its place: WebKitGTK names Shift+Tab "Unidentified".
+  function isTab(e) {
+    return e.key === 'Tab' || e.code === 'Tab';
+  }
+
   // A pointer event's button (0 left, 1 middle, 2 right) as the layer's;
   // undefined for any other (a mouse's back and forward buttons), which the
   // desktop does not hand on either.
@@ -95,5 +100,5 @@ var OpticaRules = (function (T) {
     return {parts, shortcut, shown: parts.map((p) => p[0]).join('')};
   }
 
-  return {mouseShift, keyShift, keyOf, buttonOf, nearest, surfacePoint, caption};
+  return {mouseShift, keyShift, keyOf, isTab, buttonOf, nearest, surfacePoint, caption};
 })(OpticaTable);

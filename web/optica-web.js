@@ -32,7 +32,16 @@ var OpticaWeb = (function () {
   const utf8 = new TextDecoder();
   function text(p, n) { return n ? utf8.decode(HEAPU8.subarray(p, p + n)) : ''; }
 
-  function toFront(w) { w.el.style.zIndex = String(++zTop); }
+  function toFront(w) {
+    w.el.style.zIndex = String(++zTop);
+    markFront();
+  }
+
+  // The window in front carries data-front: the one printed.
+  function markFront() {
+    const front = topWindow();
+    for (const v of windows.values()) v.el.toggleAttribute('data-front', v === front);
+  }
 
   // The caption shown with its accelerator underlined; the accelerator.
   function setCaption(el, caption) {
@@ -78,7 +87,7 @@ var OpticaWeb = (function () {
     el.append(bar, client);
     desk().append(el);
     const w = {id, el, title, client, canvas, ctx: canvas.getContext('2d'), w: 0, h: 0,
-               shown: false, shortcuts: []};
+               shown: false, shortcuts: [], keys: []};
     canvas.opticaWindow = w;
     windows.set(id, w);
     el.setAttribute('aria-labelledby', title.id = 'optica-title-' + id);
@@ -87,6 +96,9 @@ var OpticaWeb = (function () {
     // Moved by the title bar.
     bar.addEventListener('pointerdown', (e) => {
       if (e.target.closest('button') || e.button !== 0 || w === full) return;
+      // No selection: WebKit starts one from the nearest text it may select
+      // when the press is on text it may not.
+      e.preventDefault();
       bar.setPointerCapture(e.pointerId);
       const [left, top] = cornerOf(w), x0 = e.clientX - left, y0 = e.clientY - top;
       const move = (m) => place(w, m.clientX - x0, m.clientY - y0, true);
@@ -105,23 +117,30 @@ var OpticaWeb = (function () {
     // place as shown, the window's scale in it.
     const at = (e) => rules.surfacePoint(e.clientX, e.clientY, canvas.getBoundingClientRect(), canvas.width,
                                          canvas.height);
+    // One pointer drives the bench, as the one mouse of a desktop: while a
+    // finger (or the mouse) is down, another finger's press, moves and
+    // release are ignored. With none down, every pointer's moves go on (a
+    // mouse moving over the window).
     canvas.addEventListener('pointerdown', (e) => {
       if (ended) return;
-      canvas.setPointerCapture(e.pointerId);
       e.preventDefault();
+      if (w.pointer !== undefined && w.pointer !== e.pointerId) return;
       const b = rules.buttonOf(e.button);
       if (b === undefined) return;
+      w.pointer = e.pointerId;
+      canvas.setPointerCapture(e.pointerId);
       const [x, y] = at(e);
       Module._optica_web_mouse_down(id, b, rules.mouseShift(e), x, y);
     });
     canvas.addEventListener('pointermove', (e) => {
-      if (ended) return;
+      if (ended || (w.pointer !== undefined && w.pointer !== e.pointerId)) return;
       const [x, y] = at(e);
       Module._optica_web_mouse_move(id, rules.mouseShift(e), x, y);
     });
     // A cancelled pointer (button -1) ends its drag as a release of the left button.
     const up = (e) => {
-      if (ended) return;
+      if (ended || w.pointer !== e.pointerId) return;
+      w.pointer = undefined;
       const b = rules.buttonOf(e.button < 0 ? 0 : e.button);
       if (b === undefined) return;
       const [x, y] = at(e);
@@ -129,7 +148,15 @@ var OpticaWeb = (function () {
     };
     canvas.addEventListener('pointerup', up);
     canvas.addEventListener('pointercancel', up);
-    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // Captured no longer without a release (the window hidden meanwhile): the next press is free.
+    canvas.addEventListener('lostpointercapture', (e) => { if (w.pointer === e.pointerId) w.pointer = undefined; });
+    // The drawing's own menu: its picture copied or saved. The edit boxes
+    // keep the browser's (for pasting).
+    client.addEventListener('contextmenu', (e) => {
+      if (e.target.closest('input')) return;
+      e.preventDefault();
+      if (!ended && pictureKey(w)) pictureMenu(w, e.clientX, e.clientY);
+    });
   }
 
   function windowName(id, name) { windows.get(id).el.dataset.name = name; }
@@ -161,6 +188,7 @@ var OpticaWeb = (function () {
   function windowHide(id) {
     const w = windows.get(id);
     w.el.hidden = true;
+    markFront();
     if (w === full) fullScreen(w);
   }
 
@@ -210,6 +238,15 @@ var OpticaWeb = (function () {
       el.value = text;
       el.spellcheck = false;
       el.autocomplete = 'off';
+      // A touch keyboard with the digits, the decimal separator and the
+      // minus sign: "decimal" gives that where the keyboard shown for it has
+      // the minus (Android's own keyboard, the iPad's, whose number layer
+      // has it). The iPhone's decimal pad has digits and the separator only,
+      // and its "numeric" pad digits only: there the boxes keep the text
+      // keyboard, whose number layer has all three. type="number" would
+      // bring them everywhere but cleans the text ("1,5" read as ""), and
+      // the program must see it as typed.
+      if (!/\b(iPhone|iPod)\b/.test(navigator.userAgent)) el.inputMode = 'decimal';
       break;
     case Kind.Button:
       el = document.createElement('button');
@@ -802,9 +839,157 @@ var OpticaWeb = (function () {
       if (t.handle) (t.single ? clearTimeout : clearInterval)(t.handle);
     timers.clear();
     for (const w of windows.values()) w.el.hidden = true;
+    closeMenu();
+    pictureNote(null);
     const note = document.getElementById('optica-ended');
     note.hidden = false;
     document.documentElement.dataset.ended = String(code);
+  }
+
+  // --- The drawing as a picture: Ctrl+C (the window's own key, which the
+  // program registers), the drawing's menu, and the note when the browser
+  // refuses the clipboard.
+
+  function windowShortcut(id, modifiers, letter, shortcut) {
+    windows.get(id).keys.push({modifiers, letter, shortcut});
+  }
+
+  // The key that copies the window's picture, if it has one.
+  function pictureKey(w) { return w.keys.find((k) => k.modifiers === OpticaTable.Shift.ssCtrl && k.letter === 'C'); }
+
+  // The files saved are named after the experiment.
+  const pictureFiles = {Lens: 'optica-lente.png', Elips: 'optica-elipsometro.png'};
+  function pictureFile(w) { return pictureFiles[w.el.dataset.name] || 'optica.png'; }
+
+  // The program's picture of window w (its copy key's handler), then what
+  // was asked: 'copy' onto the clipboard, 'save' to a file.
+  function askPicture(w, what) {
+    const key = pictureKey(w);
+    if (!key) return;
+    w.pictureAsked = what;
+    try {
+      Module._optica_web_shortcut(w.id, key.shortcut);
+    } finally {
+      w.pictureAsked = undefined;
+    }
+  }
+
+  function windowPicture(id, pixels, width, height) {
+    const w = windows.get(id);
+    const c = document.createElement('canvas');
+    c.width = width;
+    c.height = height;
+    c.getContext('2d').putImageData(
+      new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height), width, height), 0, 0);
+    const png = new Promise((done, fail) => c.toBlob((b) => (b ? done(b) : fail(new Error('png'))), 'image/png'));
+    if (w.pictureAsked === 'save') {
+      png.then((b) => save(b, pictureFile(w)));
+      return;
+    }
+    // Written while the key's event lasts (Safari asks it), the picture
+    // itself given when it is made.
+    let written;
+    try {
+      written = navigator.clipboard.write([new ClipboardItem({'image/png': png})]);
+    } catch (e) {
+      written = Promise.reject(e);
+    }
+    written.then(() => { pictureNote(null); },
+                 () => { pictureNote(w, png); });
+  }
+
+  function save(blob, name) {
+    const a = document.createElement('a');
+    a.href = URL.createObjectURL(blob);
+    a.download = name;
+    document.body.append(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(a.href), 60000);
+  }
+
+  // One line at the foot of the page: the clipboard was refused, the picture
+  // can be saved instead. null hides it.
+  function pictureNote(w, png) {
+    const note = document.getElementById('optica-note');
+    if (!w) {
+      note.hidden = true;
+      return;
+    }
+    const link = note.querySelector('a');
+    if (link.href) URL.revokeObjectURL(link.href);
+    link.removeAttribute('href');
+    link.download = pictureFile(w);
+    link.textContent = 'Guardar ' + pictureFile(w);
+    png.then((b) => { link.href = URL.createObjectURL(b); });
+    note.hidden = false;
+  }
+
+  // The drawing's menu at a point of the page: copy or save its picture.
+  function pictureMenu(w, x, y) {
+    const menu = document.getElementById('optica-menu');
+    const [copy, keep] = menu.querySelectorAll('[role="menuitem"]');
+    keep.textContent = 'Guardar imagen como ' + pictureFile(w);
+    menu.hidden = false;
+    menu.style.zIndex = String(zTop + 1);
+    const r = menu.getBoundingClientRect();
+    menu.style.left = Math.max(0, Math.min(x, window.innerWidth - r.width)) + 'px';
+    menu.style.top = Math.max(0, Math.min(y, window.innerHeight - r.height)) + 'px';
+    menu.window = w;
+    copy.focus();
+  }
+
+  function menuShown() { return !document.getElementById('optica-menu').hidden; }
+
+  function closeMenu() {
+    const menu = document.getElementById('optica-menu');
+    if (menu.hidden) return;
+    menu.hidden = true;
+    const area = menu.window && menu.window.client.querySelector('.optica-area');
+    menu.window = null;
+    if (area && menu.contains(document.activeElement)) area.focus();
+  }
+
+  function setUpMenu() {
+    const menu = document.getElementById('optica-menu');
+    const items = [...menu.querySelectorAll('[role="menuitem"]')];
+    items[0].addEventListener('click', () => { const w = menu.window; closeMenu(); if (w && !ended) askPicture(w, 'copy'); });
+    items[1].addEventListener('click', () => { const w = menu.window; closeMenu(); if (w && !ended) askPicture(w, 'save'); });
+    menu.addEventListener('keydown', (e) => {
+      if (e.key === 'Escape' || rules.isTab(e)) {
+        e.preventDefault();
+        closeMenu();
+      } else if (e.key === 'ArrowDown' || e.key === 'ArrowUp') {
+        e.preventDefault();
+        items[(items.indexOf(document.activeElement) + 1) % items.length].focus();
+      }
+      e.stopPropagation();
+    });
+    document.addEventListener('pointerdown', (e) => { if (!menu.contains(e.target)) closeMenu(); }, true);
+    window.addEventListener('blur', closeMenu);
+    const note = document.getElementById('optica-note');
+    note.querySelector('button').addEventListener('click', () => { note.hidden = true; });
+    // Printed: the window in front, whole, on one page (the style sheet's print rules).
+    window.addEventListener('beforeprint', markFront);
+  }
+
+  // Ctrl (Cmd on Apple's systems) with a letter: the key of the window in
+  // front (shown or pressed last, whatever kept the focus), unless the focus
+  // is on text selected (the browser copies that).
+  const apple = /Mac|iPhone|iPad|iPod/.test(navigator.platform || '');
+  function windowKey(e) {
+    if (!(e.ctrlKey || (apple && e.metaKey)) || e.altKey || e.shiftKey) return false;
+    const letter = /^[a-z]$/i.test(e.key) ? e.key.toUpperCase() : e.code.indexOf('Key') === 0 ? e.code.slice(3) : '';
+    const w = topWindow();
+    const key = w && w.keys.find((k) => k.modifiers === OpticaTable.Shift.ssCtrl && k.letter === letter);
+    if (!key) return false;
+    const el = document.activeElement;
+    if (el && el.tagName === 'INPUT' && el.selectionStart !== el.selectionEnd) return false;
+    if (!(el && el.tagName === 'INPUT') && String(window.getSelection())) return false;
+    e.preventDefault();
+    if (key === pictureKey(w)) askPicture(w, 'copy');
+    else Module._optica_web_shortcut(w.id, key.shortcut);
+    return true;
   }
 
   function errorShown() { return document.getElementById('optica-error').open; }
@@ -853,8 +1038,11 @@ var OpticaWeb = (function () {
   // Alt with a letter: the accelerator of the window that has the focus, or
   // of the front window when the focus is on no window.
   function keyDown(e) {
-    if (e.key === 'Tab' && !ended && !errorShown() && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
-    if (ended || errorShown() || !e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
+    if (ended) return;
+    if (errorShown()) return errorKey(e);
+    if (menuShown() || windowKey(e)) return;
+    if (rules.isTab(e) && !e.altKey && !e.ctrlKey && !e.metaKey) return tabKey(e);
+    if (!e.altKey || e.ctrlKey || e.metaKey || e.code.indexOf('Key') !== 0) return;
     const letter = e.code.slice(3);
     const w = frontWindow();
     const hit = w && w.shortcuts.find((s) => s.letter === letter);
@@ -864,11 +1052,33 @@ var OpticaWeb = (function () {
     }
   }
 
+  // The error box as the desktop's: Enter and Space close it whatever in it
+  // has the focus (its text, its title, the backdrop), and Tab stays on OK,
+  // its one button. Closed here, not by the button's own activation, so
+  // that no key of this press reaches what takes the focus back.
+  function errorKey(e) {
+    if (e.altKey || e.ctrlKey || e.metaKey) return;
+    const box = document.getElementById('optica-error');
+    const ok = box.querySelector('input');
+    if (e.key === 'Enter' || e.key === ' ' || e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space') {
+      e.preventDefault();
+      box.close();
+    } else if (e.key === 'Tab' || e.code === 'Tab') {
+      e.preventDefault();
+      ok.focus();
+    }
+  }
+
+  // The window shown last or pressed last: the desktop's active window.
+  function topWindow() {
+    const shown = [...windows.values()].filter((v) => !v.el.hidden);
+    return shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
+  }
+
   function frontWindow() {
     const focused = [...windows.values()].find((v) => !v.el.hidden && v.el.contains(document.activeElement));
     if (focused) return focused;
-    const shown = [...windows.values()].filter((v) => !v.el.hidden);
-    return shown.sort((a, b) => Number(b.el.style.zIndex) - Number(a.el.style.zIndex))[0];
+    return topWindow();
   }
 
   // Tab goes round the controls of one window by the C++ side's chain, as on the desktop.
@@ -897,6 +1107,7 @@ var OpticaWeb = (function () {
     watchZoom();
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());
+    setUpMenu();
   }
 
   // The window of this layout name resized to this client size (the
@@ -908,8 +1119,8 @@ var OpticaWeb = (function () {
   }
 
   return {text, windowCreate, windowName, windowTitle, windowToolTip, windowDescription, windowFont, windowSize,
-          windowShow, windowHide, windowDestroy, windowPresent: present, controlCreate, areaCreate,
-          keyCursorCreate, controlRect, controlText, controlName, controlDescription, controlCovered,
+          windowShow, windowHide, windowDestroy, windowPresent: present, windowShortcut, windowPicture, controlCreate,
+          areaCreate, keyCursorCreate, controlRect, controlText, controlName, controlDescription, controlCovered,
           controlToolTip, controlFocusable, keyCursorShow, keyCursorHide, editText, controlFocused,
           controlShortcut, controlDestroy, tabOrder, timerStart, timerStop, captionLayOut, captionPaint, post,
           ended: ended_, error, decimalSeparator, icon, announce, setUp, resize};

@@ -88,6 +88,12 @@ EM_JS(void, WebError, (const char* title, int titleLength, const char* text, int
 EM_JS(int, WebDecimalSeparator, (), { return OpticaWeb.decimalSeparator(); });
 EM_JS(void, WebIcon, (const char* picture), { OpticaWeb.icon(UTF8ToString(picture)); });
 EM_JS(void, WebAnnounce, (int id, const char* s, int n), { OpticaWeb.announce(id, OpticaWeb.text(s, n)); });
+EM_JS(void, WebWindowShortcut, (int id, unsigned modifiers, int letter, int shortcut),
+      { OpticaWeb.windowShortcut(id, modifiers, String.fromCharCode(letter), shortcut); });
+// The surface's pixels, R G B A in memory, as a picture: on the clipboard or
+// to a file, as the page's side was asked.
+EM_JS(void, WebWindowPicture, (int id, const uint32_t* pixels, int w, int h),
+      { OpticaWeb.windowPicture(id, pixels, w, h); });
 // clang-format on
 
 namespace Platform::Web {
@@ -336,6 +342,22 @@ public:
         WebWindowDescription(Id(this), text.data(), Length(text));
     }
     void Announce(const std::string& text) override { WebAnnounce(Id(this), text.data(), Length(text)); }
+    // Ctrl+C in the window, unless an edit box with text selected in it has the focus.
+    void AddShortcut(const TShortcut& key, int id) override
+    {
+        WebWindowShortcut(Id(this), key.Modifiers, key.Letter, id);
+    }
+    // A copy: the page encodes the picture after this returns, while the
+    // surface may go on changing.
+    void CopyImage(const TSurfaceView& image) override
+    {
+        std::vector<uint32_t> picture(static_cast<size_t>(image.Width) * static_cast<size_t>(image.Height));
+        for (int32_t y = 0; y < image.Height; ++y)
+            std::transform(image.Row(y), image.Row(y) + image.Width,
+                           picture.begin() + static_cast<ptrdiff_t>(y) * image.Width,
+                           [](uint32_t p) { return Swapped(p) | 0xFF000000u; });
+        WebWindowPicture(Id(this), picture.data(), image.Width, image.Height);
+    }
 
 private:
     static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
@@ -677,6 +699,12 @@ EMSCRIPTEN_KEEPALIVE int optica_web_tab(int window, int control, int backward)
     auto* next =
         Window(window).TabNext(reinterpret_cast<const Platform::Web::TControlPeer*>(control), backward != 0);
     return next ? Platform::Web::Id(next) : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void optica_web_shortcut(int window, int shortcut)
+{
+    if (!Platform::Web::Ended())
+        Window(window).Form().HandleShortcut(shortcut);
 }
 
 EMSCRIPTEN_KEEPALIVE void optica_web_close(int window)

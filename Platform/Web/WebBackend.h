@@ -7,11 +7,12 @@
 
 namespace Platform::Web {
 
-// The optional abilities the page has; not yet the picture copy nor the
-// window-wide keys (the bench's Ctrl+C).
+// The optional abilities the page has: all of them (the picture copy goes
+// to the browser's clipboard, or to a file where the browser refuses it).
 inline constexpr TAbilities Abilities = {
-    TAbility::ButtonShortcuts, TAbility::ToolTips,   TAbility::ScreenReader, TAbility::KeyCursor,
-    TAbility::Glyphs,          TAbility::TimerTicks, TAbility::Icon};
+    TAbility::CopyImage, TAbility::WindowShortcuts, TAbility::ButtonShortcuts,
+    TAbility::ToolTips,  TAbility::ScreenReader,    TAbility::KeyCursor,
+    TAbility::Glyphs,    TAbility::TimerTicks,      TAbility::Icon};
 
 // The page's face colour under the controls: the desktop's (Qt's Fusion
 // window colour), so that the surfaces are the same pixels.

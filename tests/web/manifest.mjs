@@ -73,6 +73,38 @@ export function lensReadoutsInPage() {
     .map((n) => document.querySelector(`[data-name="Lens"] [data-name="${n}"]`).textContent).join('|');
 }
 
+// The ellipsometer rows the page is held to: seven incident fields, each
+// through the three experiments, with the elements the manifest gives that
+// row (its rows go round the elements in the order of its whole table of
+// fields); values: the edit boxes' texts, button: the experiment's.
+export function elipsRows() {
+  const fields = [['1', '0', '0'], ['1', '1', '90'], ['0.3', '2.7', '-120'], ['1e-7', '1', '33'],
+                  ['1e150', '1e150', '10'], ['0', '0', '0'], ['3', '4', '271']];
+  const elements = [['0', '90', '45'], ['30', '45', '0'], ['45', '180', '22.5'], ['90', '33.3', '60'],
+                    ['12.5', '90', '-45'], ['137', '270', '10']];
+  const experiments = [['polarizer', 'btPolar'], ['retarder', 'btRetarda'], ['both', 'btPolRet']];
+  const allFields = [['1', '0', '0'], ['0', '1', '0'], ['1', '1', '0'], ['1', '1', '90'], ['1', '1', '45'],
+                     ['0.3', '2.7', '-120'], ['1e-7', '1', '33'], ['123.456', '0.001', '179.9'], ['1', '1', '180'],
+                     ['2.5', '1.5', '-90'], ['1e150', '1e150', '10'], ['0', '0', '0'],
+                     ['0.70710678', '0.70710678', '-45'], ['3', '4', '271']];
+  const rows = [];
+  for (const field of fields) {
+    const fieldRow = allFields.findIndex((f) => f.join() === field.join());
+    for (const [e, [name, button]] of experiments.entries()) {
+      const el = elements[(fieldRow * experiments.length + e) % elements.length];
+      rows.push({values: {edEx: field[0], edEy: field[1], edFase: field[2], edAngPol: el[0], edRetar: el[1], edAngRet: el[2]},
+                 button, key: `elips ${name} ${field.join(' ')} ${el.join(' ')}`});
+    }
+  }
+  return rows;
+}
+
+// In the page: the ellipsometer's readouts, joined as the manifest joins them.
+export function elipsReadoutsInPage() {
+  return ['etExR', 'etEyR', 'etFaseR', 'etS0e', 'etS1e', 'etS2e', 'etS3e', 'etS0s', 'etS1s', 'etS2s', 'etS3s', 'etAccion']
+    .map((n) => document.querySelector(`[data-name="Elips"] [data-name="${n}"]`).textContent).join('|') + '|';
+}
+
 // In the page: two frames on (moves of the pointer reach the page at frame times).
 export function twoFramesInPage() {
   return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));

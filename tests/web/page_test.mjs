@@ -7,13 +7,13 @@
 // the lens bench's readouts and its surface outside the graphic labels'
 // cells, for the same presses and drags, must be the same here.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { chromiumArgs, chromiumPath, openPage, servePage } from './chromium.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage } from './manifest.mjs';
+         twoFramesInPage, elipsRows, elipsReadoutsInPage } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -24,40 +24,8 @@ const url = pathToFileURL(path.resolve(page_)).href;
 
 const manifest = readManifest(manifestFile);
 
-function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'}).trim();
-    } catch (e) {}
-  }
-  throw new Error('no chromium on PATH');
-}
-
-async function open(locale, options = {}, scale = 1) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
-  const context = await chromium.launchPersistentContext(profile, {
-    executablePath: chromiumPath(),
-    headless: true,
-    locale,
-    viewport: {width: 1600, height: 1000},
-    deviceScaleFactor: scale,
-    offline: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync', '--force-device-scale-factor=' + scale,
-           '--hide-scrollbars', '--lang=' + locale],
-    ...options,
-  });
-  const page = context.pages()[0] || await context.newPage();
-  const requests = [];
-  page.on('request', (r) => { if (!r.url().startsWith('file:') && !r.url().startsWith('data:')) requests.push(r.url()); });
-  page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
-  await page.goto(url);
-  // The experiment windows are made once the launcher's first frame is there.
-  await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
-  return {context, page, requests, close: async () => {
-    await context.close();
-    fs.rmSync(profile, {recursive: true, force: true});
-  }};
+function open(locale, options = {}, scale = 1) {
+  return openPage(url, locale, options, scale);
 }
 
 // The page's accessibility tree as Chromium gives it to screen readers.
@@ -155,6 +123,7 @@ async function lensDrag(page, f, touch) {
     check(await page.textContent(`${win(w)} [data-part="title"]`) === t, `${w} title`);
   check(await page.isVisible(win('Ppl')) && !(await page.isVisible(win('Lens'))) && !(await page.isVisible(win('Elips'))),
         'only the launcher shown at start');
+  check(!(await page.isVisible('#optica-no-wasm')), 'with WebAssembly no note of its absence');
   const sizes = {Ppl: [427, 273], Lens: [787, 334], Elips: [658, 565]};
   for (const [w, [cw, ch]] of Object.entries(sizes)) {
     const s = await page.evaluate((w) => { const c = document.querySelector(`[data-name="${w}"] [data-part="surface"]`); return [c.width, c.height, parseInt(c.style.width, 10), parseInt(c.style.height, 10)]; }, w);
@@ -217,32 +186,13 @@ async function lensDrag(page, f, touch) {
   check(await page.textContent(ctl('Elips', 'etS0e')) === '    3.25', 'Stokes S0 in after a run with 1.5: ' + JSON.stringify(await page.textContent(ctl('Elips', 'etS0e'))));
   // The three experiments over a table of fields and elements: the readouts
   // equal to the desktop build's manifest for the same fields.
-  const fields = [['1', '0', '0'], ['1', '1', '90'], ['0.3', '2.7', '-120'], ['1e-7', '1', '33'],
-                  ['1e150', '1e150', '10'], ['0', '0', '0'], ['3', '4', '271']];
-  const elements = [['0', '90', '45'], ['30', '45', '0'], ['45', '180', '22.5'], ['90', '33.3', '60'],
-                    ['12.5', '90', '-45'], ['137', '270', '10']];
-  const experiments = [['polarizer', 'btPolar'], ['retarder', 'btRetarda'], ['both', 'btPolRet']];
-  const allFields = [['1', '0', '0'], ['0', '1', '0'], ['1', '1', '0'], ['1', '1', '90'], ['1', '1', '45'],
-                     ['0.3', '2.7', '-120'], ['1e-7', '1', '33'], ['123.456', '0.001', '179.9'], ['1', '1', '180'],
-                     ['2.5', '1.5', '-90'], ['1e150', '1e150', '10'], ['0', '0', '0'],
-                     ['0.70710678', '0.70710678', '-45'], ['3', '4', '271']];
-  const shownNames = ['etExR', 'etEyR', 'etFaseR', 'etS0e', 'etS1e', 'etS2e', 'etS3e', 'etS0s', 'etS1s', 'etS2s',
-                      'etS3s', 'etAccion'];
-  for (const field of fields) {
-    // The manifest's rows go round the elements in the order of its whole table of fields.
-    const fieldRow = allFields.findIndex((f) => f.join() === field.join());
-    for (const [e, [name, button]] of experiments.entries()) {
-      const el = elements[(fieldRow * experiments.length + e) % elements.length];
-      const values = {edEx: field[0], edEy: field[1], edFase: field[2], edAngPol: el[0], edRetar: el[1], edAngRet: el[2]};
-      for (const [edit, value] of Object.entries(values)) await page.fill(ctl('Elips', edit), value);
-      await page.click(ctl('Elips', button));
-      const key = `elips ${name} ${field.join(' ')} ${el.join(' ')}`;
-      const got = (await page.evaluate((names) => names.map((n) =>
-        document.querySelector(`[data-name="Elips"] [data-name="${n}"]`).textContent).join('|'), shownNames)) + '|';
-      const want = manifest.get(key + '\treadouts');
-      ++counts.elips[0];
-      if (!check(got === want, `${key}: page ${got}, desktop ${want}`)) ++counts.elips[1];
-    }
+  for (const {values, button, key} of elipsRows()) {
+    for (const [edit, value] of Object.entries(values)) await page.fill(ctl('Elips', edit), value);
+    await page.click(ctl('Elips', button));
+    const got = await page.evaluate(elipsReadoutsInPage);
+    const want = manifest.get(key + '\treadouts');
+    ++counts.elips[0];
+    if (!check(got === want, `${key}: page ${got}, desktop ${want}`)) ++counts.elips[1];
   }
   const l20 = await page.textContent(ctl('Elips', 'Label20'));
   await page.waitForTimeout(600); // the 100 ms timer animates the trace
@@ -412,8 +362,7 @@ async function lensDrag(page, f, touch) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'optica-web-'));
   const context = await chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(), headless: true, locale: 'en-US', offline: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync']});
+    args: chromiumArgs});
   const page = context.pages()[0] || await context.newPage();
   await page.clock.install({time: 0});
   await page.goto(url);
@@ -502,16 +451,9 @@ async function lensDrag(page, f, touch) {
 
 // --- Served as a plain static file (over http on 127.0.0.1) it starts the same.
 {
-  const http = await import('node:http');
-  const body = fs.readFileSync(page_);
-  const server = http.createServer((req, res) => {
-    res.writeHead(200, {'Content-Type': 'text/html; charset=utf-8'});
-    res.end(body);
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
+  const server = await servePage(page_);
   const browser = await chromium.launch({executablePath: chromiumPath(), headless: true,
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync']});
+    args: chromiumArgs});
   const page = await browser.newPage();
   await page.goto(`http://127.0.0.1:${server.address().port}/optica.html`);
   await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
@@ -519,6 +461,21 @@ async function lensDrag(page, f, touch) {
         'Simulación de experimentos    ZOLT  1999', 'served over http: the launcher');
   await browser.close();
   server.close();
+}
+
+// --- Without WebAssembly (V8 without its compilers, --js-flags=--jitless, has
+// none): the page says in Spanish what is missing and what to do.
+{
+  const browser = await chromium.launch({executablePath: chromiumPath(), headless: true,
+                                         args: [...chromiumArgs, '--js-flags=--jitless']});
+  const page = await browser.newPage();
+  await page.goto(url);
+  check(await page.evaluate(() => typeof WebAssembly) === 'undefined', 'jitless: no WebAssembly in the page');
+  const note = (await page.isVisible('#optica-no-wasm')) && await page.textContent('#optica-no-wasm');
+  check(note && note.includes('le falta WebAssembly') && note.includes('versión actual de Chromium, Firefox o Safari'),
+        'without WebAssembly the page says what is missing and what to do: ' + note);
+  if (shots) await page.screenshot({path: path.join(shots, 'no-wasm.png')});
+  await browser.close();
 }
 
 console.log(`lens readouts: ${counts.readouts[1]} different of ${counts.readouts[0]}; ` +

@@ -2,7 +2,7 @@
 // SPDX-FileCopyrightText: 2026 The optica developers
 // The page's rules of input (web/optica-rules.js) on a table of cases, each
 // as the desktop's backend maps it (Platform/Qt): the modifier keys of a
-// mouse event and of a key, the keys, the buttons, the pointer's pixel and
+// mouse event and of a key, the keys, Tab, the buttons, the pointer's pixel and
 // the '&' marks of a caption. With the constants the build made from the
 // C++ headers:   node rules_test.mjs OPTICA_TABLE_JS OPTICA_RULES_JS
 import fs from 'node:fs';
@@ -43,6 +43,13 @@ for (const [key, code, want] of [
   [' ', 'Space', 'Space'], ['a', 'KeyA', 'Other'], ['Tab', 'Tab', 'Other'], ['Unidentified', 'Tab', 'Other'],
   ['Left', 'ArrowLeft', 'Other']]) {
   check(R.keyOf({key, code}) === T.Key[want], `key ${JSON.stringify(key)} ${code}: ${R.keyOf({key, code})}, want ${want}`);
+}
+
+// Tab by its name or its place (WebKitGTK's Shift+Tab has no name; a
+// keyboard on a screen may give no place).
+for (const [key, code, want] of [['Tab', 'Tab', true], ['Unidentified', 'Tab', true], ['Tab', '', true],
+                                 ['Unidentified', 'KeyA', false], ['t', 'KeyT', false]]) {
+  check(R.isTab({key, code}) === want, `Tab ${JSON.stringify(key)} ${code}: ${R.isTab({key, code})}, want ${want}`);
 }
 
 for (const [button, want] of [[0, 'mbLeft'], [1, 'mbMiddle'], [2, 'mbRight'], [3, null], [4, null], [-1, null]]) {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SPDX-FileCopyrightText: 2026 The optica developers
 // The browser's own zoom, reached by its keys: Debian's Chromium with its
-// window on the X server zoom_test.sh starts, Ctrl + / Ctrl − / Ctrl 0 and the
+// window on the X server on_x.sh starts, Ctrl + / Ctrl − / Ctrl 0 and the
 // mouse sent with xdotool through the server, as a keyboard and a mouse send
 // them (Playwright's keyboard goes to the page through the DevTools protocol
 // and never reaches the browser's zoom keys), the screen read back from the
@@ -19,7 +19,7 @@ import { check, finish, readManifest, lensX, axisY, pressY, tipsOf } from './man
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile || !process.env.DISPLAY) {
-  console.error('usage: page on an X server (zoom_test.sh): zoom_test.mjs PAGE MANIFEST [SHOTS_DIR]');
+  console.error('usage: page on an X server (on_x.sh): zoom_test.mjs PAGE MANIFEST [SHOTS_DIR]');
   process.exit(2);
 }
 const manifest = readManifest(manifestFile);
