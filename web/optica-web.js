@@ -43,6 +43,9 @@ var OpticaWeb = (function () {
     return s;
   }
 
+  // The window activated last (shown, pressed or given the focus).
+  let active = null;
+
   function toFront(w) {
     w.el.style.zIndex = String(++zTop);
     markFront();
@@ -123,8 +126,14 @@ var OpticaWeb = (function () {
       bar.addEventListener('pointerup', up);
       bar.addEventListener('pointercancel', up);
     });
-    el.addEventListener('pointerdown', () => toFront(w), true);
+    // A press anywhere on a window activates it, as a desktop window's: a
+    // press on its title bar, which takes no focus itself, too.
+    el.addEventListener('pointerdown', () => {
+      toFront(w);
+      if (!ended && !w.el.contains(document.activeElement)) activate(w);
+    }, true);
     el.addEventListener('focusin', (e) => {
+      active = w;
       if (e.target !== el) w.lastFocus = e.target;
       follow(e.target);
     });
@@ -228,12 +237,16 @@ var OpticaWeb = (function () {
   // the program's call has returned, so that the focus's own handlers do not
   // run inside it; a window that appears, once it has been laid out.
   function activate(w, appears) {
+    // The window keys go to from now on, before the focus gets there: keys
+    // typed at once after a show are the new window's, as on the desktop; an
+    // activation still on its way to a window activated since gives up.
+    active = w;
     const frame = (f) => requestAnimationFrame(() => requestAnimationFrame(f));
     (appears ? frame : queueMicrotask)(() => {
-      if (ended || w.el.hidden || errorShown() || w.el.contains(document.activeElement)) return;
+      if (ended || active !== w || w.el.hidden || errorShown() || w.el.contains(document.activeElement)) return;
       w.el.focus();
       frame(() => {
-        if (ended || w.el.hidden || errorShown() || document.activeElement !== w.el) return;
+        if (ended || active !== w || w.el.hidden || errorShown() || document.activeElement !== w.el) return;
         const last = w.lastFocus;
         const first = controls.get(Module._optica_web_tab(w.id, 0, 0));
         const target = last && last.isConnected && last.tabIndex >= 0 && w.client.contains(last) ? last
@@ -1228,6 +1241,7 @@ var OpticaWeb = (function () {
   }
 
   function frontWindow() {
+    if (active && !active.el.hidden) return active;
     const focused = [...windows.values()].find((v) => !v.el.hidden && v.el.contains(document.activeElement));
     if (focused) return focused;
     return topWindow();

@@ -216,7 +216,7 @@ async function lensDrag(page, f, touch) {
   check((await page.inputValue(ctl('Elips', 'edFase'))) === '12.5', 'closed and shown again, its fields kept');
   await page.keyboard.press('Alt+KeyR');
   await page.keyboard.press('Alt+KeyL');
-  check(await page.isVisible(win('Lens')) && (await readouts(page)) === kept, 'Alt+L shows the bench, its readouts kept');
+  { const v = await page.isVisible(win('Lens')), r = await readouts(page); check(v && r === kept, 'Alt+L shows the bench, its readouts kept (' + v + ' ' + r + ' / ' + kept + ')'); }
   await page.keyboard.press('Alt+KeyR');
   await page.keyboard.press('Alt+KeyL');
   // "Fin": the page says the program has ended and nothing answers.
