@@ -130,8 +130,9 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
   check(await page.evaluate(surfaceHashInPage, 'Lens') === manifest.get('lens f 100 tip 7 0\tsurface-outside-labels'),
         'the surface after the two fingers is the desktop\'s');
   await touch('touchEnd', []);
-  // Now free: a new finger drags again.
-  await touch('touchStart', [[3, tip(7, 0)]]);
+  // Now free: a new finger drags again (pressed off the hint's bars, which
+  // take a press for themselves).
+  await touch('touchStart', [[3, tip(50, 65)]]);
   await touch('touchMove', [[3, tip(380, 2)]]);
   check(await readouts() === want(380, 2), 'after the release a new finger drags: ' + await readouts());
   await touch('touchEnd', []);
