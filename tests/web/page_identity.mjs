@@ -217,8 +217,18 @@ if (reference.length !== ours.length) {
   console.log(`FAIL ${reference.length} steps in the reference, ${ours.length} here`);
   ++different;
 }
+// The first page announced a drawn bench with the lens's sentence first; the
+// page now says what changed first (the object and its image), then the lens
+// already told: the same sentences, that one moved to the end.
+const lensFirst = /^(Lente (?:convergente|divergente), distancia focal -?\d+ píxeles?\.|Foco sobre el plano de la lente, distancia focal 0 píxeles\. Se dibuja como una lente divergente\.) (Objeto .*)$/;
+function changedFirst(text) {
+  const m = typeof text === 'string' && text.match(lensFirst);
+  return m ? m[2] + ' ' + m[1] : text;
+}
+
 for (let i = 0; i < Math.min(reference.length, ours.length); ++i) {
-  const [name, want] = reference[i], [, got] = ours[i];
+  const [name, recorded] = reference[i], [, got] = ours[i];
+  const want = {...recorded, live: changedFirst(recorded.live)};
   ++counts.steps;
   for (const what of ['live', 'error'])
     if (want[what] !== got[what]) {
