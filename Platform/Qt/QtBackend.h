@@ -148,7 +148,7 @@ public:
     std::unique_ptr<IControlPeer> CreateDrawingArea(TDrawingArea& area) override;
     std::unique_ptr<IControlPeer> CreateKeyCursor() override;
     void SetTabOrder(IControlPeer& a, IControlPeer& b) override;
-    void SetAccessibleDescription(const std::string& text) override { setAccessibleDescription(ToQt(text)); }
+    void SetAccessibleDescription(const std::string& text) override;
     void Announce(const std::string& text) override;
     void AddShortcut(const TShortcut& key, int id) override;
     void CopyImage(const TSurfaceView& image) override;
@@ -164,6 +164,8 @@ protected:
 
 private:
     void MouseEvent(QMouseEvent* e, bool press);
+    // The window's description, given to screen readers once it is shown.
+    QString description_;
     // What the screen last showed of the surface under each child widget
     // that Qt paints: where the surface there is still the same, an update
     // of the rectangle would repaint the child (a push button lays out its

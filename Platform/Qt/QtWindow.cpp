@@ -272,8 +272,20 @@ void TWindow::paintEvent(QPaintEvent* e)
 
 void TWindow::resizeEvent(QResizeEvent*) { form_.HandleResize({width(), height()}); }
 
+// Set while the window is hidden, a description makes screen readers (the
+// AT-SPI cache) take the window as never visible, even once shown, and Orca's
+// flat review then finds nothing in it: it is set once the window shows.
+void TWindow::SetAccessibleDescription(const std::string& text)
+{
+    description_ = ToQt(text);
+    if (isVisible())
+        setAccessibleDescription(description_);
+}
+
 void TWindow::showEvent(QShowEvent* e)
 {
+    if (accessibleDescription() != description_)
+        setAccessibleDescription(description_);
     // A show after a hide (not a restore from the window manager) repaints.
     if (!e->spontaneous() && !remapping_)
         form_.HandleShow();
