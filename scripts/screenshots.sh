@@ -2,11 +2,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The optica developers
 # Takes the README's pictures of the three windows, and of the lens bench in
-# use, on a private X server.
-#   scripts/screenshots.sh [PATH_TO_OPTICA]   (default: build/Test/optica)
+# use, on a private X server; then, when the page is built, the page's on a
+# projector (full screen, and at 150 %), a tablet and a phone on its side
+# (tests/web/pictures.mjs, headless Chromium).
+#   scripts/screenshots.sh [PATH_TO_OPTICA [PATH_TO_PAGE]]
+#   (defaults: build/Test/optica, build-web/optica.html)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 optica=${1:-$top/build/Test/optica}
+page=${2:-$top/build-web/optica.html}
 source "$top/scripts/xsession.sh"
 start_x
 "$optica" >/dev/null 2>&1 &
@@ -38,3 +42,8 @@ elips=$(wait_window '^Simulación de Elipsómetro')
 sleep 0.5
 import -window "$elips" "$top/docs/elips-window.png"
 echo "screenshots: docs/launcher.png docs/lens-window.png docs/lens-real.png docs/lens-virtual.png docs/elips-window.png"
+if [ -f "$page" ]; then
+  node "$top/tests/web/pictures.mjs" "$page" "$top/docs"
+else
+  echo "screenshots: no page at $page (scripts/web.sh): the page's pictures left out"
+fi

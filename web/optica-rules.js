@@ -65,11 +65,13 @@ var OpticaRules = (function (T) {
     return v < 0 ? -Math.round(-v) : Math.round(v);
   }
 
-  // A client point on a surface shown in rect (the canvas's box on the page)
-  // with width x height pixels, as a pixel of the surface.
+  // A client point on a surface shown in rect (the canvas's box on the page,
+  // scaled when the window is) with width x height pixels, as a pixel of the
+  // surface. Multiplied before divided: at a scale of a binary fraction a
+  // point half way between two pixels is exactly half way.
   function surfacePoint(clientX, clientY, rect, width, height) {
-    const sx = rect.width ? width / rect.width : 1, sy = rect.height ? height / rect.height : 1;
-    return [nearest((clientX - rect.left) * sx), nearest((clientY - rect.top) * sy)];
+    const x = clientX - rect.left, y = clientY - rect.top;
+    return [nearest(rect.width ? x * width / rect.width : x), nearest(rect.height ? y * height / rect.height : y)];
   }
 
   // A caption with '&' marks as the desktop shows it: '&&' is one '&', and

@@ -19,6 +19,7 @@ var OpticaWeb = (function () {
   let postScheduled = false;
   let scratch = null;
   let firstFrame = false;
+  let full = null; // the window shown alone on the whole screen
 
   const Kind = OpticaTable.Kind;
   const rules = OpticaRules;
@@ -87,7 +88,7 @@ var OpticaWeb = (function () {
     close.tabIndex = -1;
     close.setAttribute('aria-label', 'Cerrar');
     close.textContent = '\u00d7';
-    bar.append(title, close);
+    bar.append(title, fullScreenControl(id), close);
     const client = document.createElement('div');
     client.className = 'optica-client';
     const canvas = document.createElement('canvas');
@@ -106,16 +107,13 @@ var OpticaWeb = (function () {
     close.addEventListener('click', () => { if (!ended) Module._optica_web_close(id); });
     // Moved by the title bar.
     bar.addEventListener('pointerdown', (e) => {
-      if (e.target === close || e.button !== 0) return;
+      if (e.target.closest('button') || e.button !== 0 || w === full) return;
       // No selection: WebKit starts one from the nearest text it may select
       // when the press is on text it may not.
       e.preventDefault();
       bar.setPointerCapture(e.pointerId);
-      const x0 = e.clientX - el.offsetLeft, y0 = e.clientY - el.offsetTop;
-      const move = (m) => {
-        el.style.left = Math.max(0, m.clientX - x0) + 'px';
-        el.style.top = Math.max(0, m.clientY - y0) + 'px';
-      };
+      const [left, top] = cornerOf(w), x0 = e.clientX - left, y0 = e.clientY - top;
+      const move = (m) => place(w, m.clientX - x0, m.clientY - y0, true);
       const up = () => {
         bar.removeEventListener('pointermove', move);
         bar.removeEventListener('pointerup', up);
@@ -131,7 +129,8 @@ var OpticaWeb = (function () {
       follow(e.target);
     });
     // The mouse on the surface, captured while a button is held: moves keep
-    // coming outside the window, with negative coordinates too.
+    // coming outside the window, with negative coordinates too. The canvas's
+    // place as shown, the window's scale in it.
     const at = (e) => rules.surfacePoint(e.clientX, e.clientY, canvas.getBoundingClientRect(), canvas.width,
                                          canvas.height);
     // One pointer drives the bench, as the one mouse of a desktop: while a
@@ -197,6 +196,7 @@ var OpticaWeb = (function () {
       w.canvas.height = height;
       w.canvas.style.width = width + 'px';
       w.canvas.style.height = height + 'px';
+      fit(w, false);
     }
   }
 
@@ -205,19 +205,16 @@ var OpticaWeb = (function () {
     deactivate(w);
     w.el.hidden = true;
     markFront();
+    if (w === full) fullScreen(w);
   }
 
   function windowShow(id) {
     const w = windows.get(id);
     const appears = w.el.hidden;
     w.el.hidden = false;
-    if (!w.shown) {
-      // Centred on the page the first time, where it was left afterwards.
-      w.shown = true;
-      const r = w.el.getBoundingClientRect();
-      w.el.style.left = Math.max(0, Math.floor((window.innerWidth - r.width) / 2)) + 'px';
-      w.el.style.top = Math.max(0, Math.floor((window.innerHeight - r.height) / 2)) + 'px';
-    }
+    // Centred on the page the first time, where it was left afterwards.
+    fit(w, !w.shown);
+    w.shown = true;
     toFront(w);
     activate(w, appears);
   }
@@ -625,8 +622,8 @@ var OpticaWeb = (function () {
     return s;
   }
 
-  // At a zoom other than 100 % (a devicePixelRatio other than 1) the surface
-  // is enlarged or reduced as it is, and each graphic label whose cell the
+  // At a zoom other than 100 % (screen pixels per surface pixel other than
+  // 1: the browser's zoom times the window's scale) the surface is enlarged or reduced as it is, and each graphic label whose cell the
   // surface shows as the label painted it (its caption on the face colour,
   // nothing drawn over it since) has its caption drawn anew at the screen's
   // resolution on a canvas of its own over the cell. The surface keeps its
@@ -636,7 +633,7 @@ var OpticaWeb = (function () {
   // hidden as it was until then.
   let sharpScratch = null;
   function sharpLabel(c, pixels) {
-    const r = window.devicePixelRatio || 1;
+    const r = screenScale(c.window);
     if (r === 1 || !c.cell || !c.cell[2] || !c.cell[3]) {
       if (c.sharp) c.sharp.hidden = true;
       return;
@@ -697,14 +694,14 @@ var OpticaWeb = (function () {
     for (const c of controls.values()) if (c.glyphs && c.window === w) sharpLabel(c, pixels);
   }
 
-  // Below 100 % the browser's own reduction of the surface keeps only some
+  // Below 100 % (or a window scaled down to fit) the browser's own reduction of the surface keeps only some
   // of its pixels (the nearest with pixelated; with smoothing too, in the
   // middle of a canvas of odd width), which drops lines of one pixel: the
   // surface is shown instead through a copy at the screen's resolution, each
   // screen pixel the mean of those it covers; the surface stays under it for
   // the mouse.
   function reduce(w) {
-    const r = window.devicePixelRatio || 1;
+    const r = screenScale(w);
     if (r >= 1 || !w.w || !w.h) {
       if (w.reduced) w.reduced.hidden = true;
       return;
@@ -718,6 +715,7 @@ var OpticaWeb = (function () {
       s.width = width;
       s.height = height;
     }
+    // In the window's own pixels, which its scale then shows at the screen's.
     s.style.width = width / r + 'px';
     s.style.height = height / r + 'px';
     const g = s.getContext('2d');
@@ -730,11 +728,151 @@ var OpticaWeb = (function () {
     s.hidden = false;
   }
 
+  // --- Windows that fit the browser's window, and the projector's full screen.
+
+  // The visible area, in CSS pixels.
+  function viewArea() {
+    const d = document.documentElement;
+    return [d.clientWidth || window.innerWidth, d.clientHeight || window.innerHeight];
+  }
+
+  // Screen pixels per surface pixel.
+  function screenScale(w) { return (window.devicePixelRatio || 1) * (w.scale || 1); }
+
+  // The scale a window is shown at: 1 where it fits; where it does not, as
+  // large as fits in steps of 1/64 (binary fractions: the pointer's mapping
+  // stays exact). In full screen as large as fits: each surface pixel a whole
+  // number of screen pixels where the screen has room for the window twice
+  // as large (every line then as thick as every other), else in those steps.
+  function fitScale(w) {
+    const [vw, vh] = viewArea();
+    const width = w.el.offsetWidth, height = w.el.offsetHeight;
+    if (!width || !height) return 1;
+    const most = Math.min(vw / width, vh / height);
+    if (w === full) {
+      const r = window.devicePixelRatio || 1, whole = Math.floor(most * r + 1e-9);
+      if (whole >= 2) return whole / r;
+    } else if (most >= 1) return 1;
+    return Math.max(1, Math.floor(most * 64 + 1e-9)) / 64;
+  }
+
+  // Where the window's top left corner is, in CSS pixels (offsetLeft would round them).
+  function cornerOf(w) { return [parseFloat(w.el.style.left) || 0, parseFloat(w.el.style.top) || 0]; }
+
+  // The window's top left corner at left, top, or as near as keeps it wholly
+  // inside the visible area (at its scale it fits), on whole CSS pixels.
+  // Dragged by the user (byBar), it may go down past the bottom edge as far
+  // as its title bar stays inside.
+  function place(w, left, top, byBar) {
+    const [vw, vh] = viewArea(), s = w.scale || 1;
+    const bar = w.el.firstElementChild;
+    const high = byBar ? bar.offsetTop + bar.offsetHeight : w.el.offsetHeight;
+    const inside = (at, room) => Math.max(0, Math.min(Math.round(at), Math.floor(room + 1e-6)));
+    w.el.style.left = inside(left, vw - w.el.offsetWidth * s) + 'px';
+    w.el.style.top = inside(top, vh - high * s) + 'px';
+  }
+
+  // A shown window at its scale and inside the visible area: centred when
+  // asked (its first show) and in full screen, else where it is while it fits
+  // there, moved in as little as needed when not.
+  function fit(w, centre) {
+    if (w.el.hidden) return;
+    const s = fitScale(w);
+    if (s !== (w.scale || 1)) {
+      w.scale = s;
+      w.el.style.transform = s === 1 ? '' : `scale(${s})`;
+      // The reduced copy and the labels at the new scale: the surface presented anew.
+      reduce(w);
+      sharpLabels(w, null);
+      if (!ended) Module._optica_web_expose(w.id);
+    }
+    if (centre || w === full) {
+      const [vw, vh] = viewArea();
+      place(w, Math.floor((vw - w.el.offsetWidth * s) / 2), Math.floor((vh - w.el.offsetHeight * s) / 2));
+    } else place(w, ...cornerOf(w));
+  }
+
+  function fitAll() { for (const w of windows.values()) fit(w, false); }
+
+  const fullScreenElement = () => document.fullscreenElement || document.webkitFullscreenElement || null;
+  const fullScreenEnabled = () => !!(document.fullscreenEnabled || document.webkitFullscreenEnabled);
+  const fullScreenName = (on) => (on ? 'Salir de la pantalla completa (Esc)' : 'Pantalla completa (Alt+Intro)');
+  function fullScreenNamed(w, on) {
+    const b = w.el.querySelector('[data-part="fullscreen"]');
+    b.setAttribute('aria-label', fullScreenName(on));
+    b.title = fullScreenName(on);
+  }
+
+  // The title bar's control: the window alone on the whole screen, or back.
+  // Not there where the browser has no full screen for a page (an iPhone's).
+  function fullScreenControl(id) {
+    const b = document.createElement('button');
+    b.dataset.part = 'fullscreen';
+    b.className = 'optica-fullscreen';
+    b.type = 'button';
+    b.tabIndex = -1;
+    b.setAttribute('aria-label', fullScreenName(false));
+    b.title = fullScreenName(false);
+    b.hidden = !fullScreenEnabled();
+    b.addEventListener('click', () => { if (!ended) fullScreen(windows.get(id)); });
+    return b;
+  }
+
+  // The window w alone on the whole screen, as large as fits (the projector's
+  // view), or, when it is there already, back where it was. The page in full
+  // screen, not the window's element: the browser would force its box to the
+  // screen's and take its scale off.
+  function fullScreen(w) {
+    if (full) {
+      const exit = document.exitFullscreen || document.webkitExitFullscreen;
+      if (fullScreenElement() && exit) Promise.resolve(exit.call(document)).catch(() => {});
+      else fullScreenEnded();
+      return;
+    }
+    if (!w || w.el.hidden || !fullScreenEnabled()) return;
+    const root = document.documentElement;
+    const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+    full = w;
+    w.before = cornerOf(w);
+    desk().dataset.full = w.el.dataset.name || '';
+    w.el.dataset.full = '';
+    fullScreenNamed(w, true);
+    toFront(w);
+    fit(w, true);
+    Promise.resolve(enter.call(root)).catch(() => fullScreenEnded());
+  }
+
+  // Out of full screen (Escape, the control, the window hidden, a refusal):
+  // the window at its own scale where it was.
+  function fullScreenEnded() {
+    const w = full;
+    if (!w) return;
+    full = null;
+    delete desk().dataset.full;
+    delete w.el.dataset.full;
+    fullScreenNamed(w, false);
+    fit(w, false);
+    place(w, ...w.before);
+  }
+
+  function fullScreenChanged() {
+    if (!fullScreenElement()) fullScreenEnded();
+    fitAll();
+  }
+
+  // Alt+Intro: the front window in full screen, or back (Escape too).
+  function fullScreenKey(e) {
+    if (ended || errorShown() || !e.altKey || e.ctrlKey || e.metaKey || e.shiftKey) return;
+    if (e.code !== 'Enter' && e.code !== 'NumpadEnter' && e.key !== 'Enter') return;
+    e.preventDefault();
+    fullScreen(full || frontWindow());
+  }
+
   // The surface on the page, then over it at a zoom the reduced copy and the labels.
   function present(id, pixels, width, height, rects, n) {
     if (!windowPresent(id, pixels, width, height, rects, n)) return false;
     const w = windows.get(id);
-    if ((window.devicePixelRatio || 1) !== 1) {
+    if (screenScale(w) !== 1) {
       reduce(w);
       sharpLabels(w, pixels);
     }
@@ -747,6 +885,7 @@ var OpticaWeb = (function () {
     const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
     query.addEventListener('change', () => {
       for (const w of windows.values()) {
+        fit(w, false);
         reduce(w);
         sharpLabels(w, null);
         if (!ended) Module._optica_web_expose(w.id);
@@ -1119,6 +1258,10 @@ var OpticaWeb = (function () {
     document.addEventListener('keydown', keyDown);
     document.addEventListener('keydown', () => { byKeys = true; }, true);
     document.addEventListener('pointerdown', () => { byKeys = false; }, true);
+    document.addEventListener('keydown', fullScreenKey);
+    window.addEventListener('resize', fitAll);
+    document.addEventListener('fullscreenchange', fullScreenChanged);
+    document.addEventListener('webkitfullscreenchange', fullScreenChanged);
     watchZoom();
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());

@@ -6,13 +6,14 @@
 //   node firefox_test.mjs PAGE MANIFEST [SHOTS_DIR]
 // The main paths of page_test.mjs, which Chromium runs at length: the
 // launcher, the lens bench against the desktop build's manifest (readouts and
-// surface outside the graphic labels' cells), the error box and "Fin".
+// surface outside the graphic labels' cells), the error box, the windows
+// fitted to a phone's screen and a zoomed projector's, and "Fin".
 import puppeteer from 'puppeteer-core';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage } from './manifest.mjs';
+         twoFramesInPage, layoutInPage, checkLayout } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -127,13 +128,62 @@ try {
   const s0 = await text(page, ctl('Elips', 'etS0e'));
   check(s0 === '    3.25', 'Stokes S0 in after a run with 1.5: ' + JSON.stringify(s0));
 
+  // A phone and a zoomed projector: every window inside and scaled to fit,
+  // no scroll bar, and a drag over the tips the screen reaches. Puppeteer's
+  // points are whole CSS pixels: a tip's pixel where one falls well within it.
+  await page.$eval(ctl('Ppl', 'sbLente'), (b) => b.click());
+  let fitted = 0;
+  for (const [width, height] of [[390, 844], [683, 512]]) {
+    await page.$eval(ctl('Ppl', 'sbPolar'), (b) => b.click());
+    const name = `Firefox ${width} x ${height}`;
+    await page.setViewport({width, height});
+    await page.evaluate(twoFramesInPage);
+    checkLayout(await page.evaluate(layoutInPage, ['Ppl', 'Lens', 'Elips']), name, ['Ppl', 'Lens', 'Elips']);
+    if (shots) await page.screenshot({path: path.join(shots, `firefox-fit-${width}x${height}.png`)});
+    // The ellipsometer away ("Regresa"), the bench to the front by a press on its title bar.
+    await page.$eval(ctl('Elips', 'Button1'), (b) => b.click());
+    await page.click(`${win('Lens')} [data-part="title"]`);
+    await page.click(ctl('Lens', 'btReset'));
+    const r = await (await page.$(`${win('Lens')} [data-part="surface"]`)).boundingBox();
+    const s = r.width / 787;
+    // A whole CSS point the nearest-pixel rule takes to pixel p, well inside its half-pixel margins.
+    const inside = (left, p) => {
+      for (let k = Math.floor(left + (p - 0.5) * s); k < left + (p + 0.5) * s; ++k) {
+        const u = (k - left) / s - p;
+        if (u > -0.48 && u < 0.48) return k;
+      }
+      return null;
+    };
+    // The press takes only its column: the manifest's row or one near it.
+    const row = [0, 1, -1, 2, -2, 3, -3].map((d) => inside(r.y, pressY + d)).find((y) => y !== null);
+    const f = [37, 100, -37].find((g) => inside(r.x, lensX + g) !== null);
+    if (!check(row !== undefined && f !== undefined, `${name}: a focal press the whole CSS pixels reach`)) continue;
+    await page.mouse.move(inside(r.x, lensX + f), row);
+    await page.mouse.down();
+    for (const [tx, ty] of tipsOf(f)) {
+      const x = inside(r.x, lensX - tx), y = inside(r.y, axisY - ty);
+      if (lensX - tx < 0 || lensX - tx >= 787 || axisY - ty < 0 || axisY - ty >= 334 || x === null || y === null) continue;
+      await page.mouse.move(x, y);
+      await page.evaluate(twoFramesInPage);
+      const key = `lens f ${f} tip ${tx} ${ty}`;
+      const got = await page.evaluate(lensReadoutsInPage), want = manifest.get(key + '\treadouts');
+      ++fitted;
+      check(want !== undefined && got === want, `${name}: ${key} readouts: page ${got}, desktop ${want}`);
+    }
+    await page.mouse.up();
+  }
+  await page.$eval(ctl('Lens', 'Button1'), (b) => b.click()); // Regresa
+  await page.setViewport({width: 1600, height: 1000});
+  await page.$eval(ctl('Ppl', 'sbPolar'), (b) => b.click());
+
   // "Fin" (the launcher uncovered: the ellipsometer back with "Regresa").
   await page.click(ctl('Elips', 'Button1'));
   await page.click(ctl('Ppl', 'Button1'));
   check(await shown(page, '#optica-ended') && !(await shown(page, win('Ppl'))), '"Fin" ends the program');
   check(requests.length === 0, 'no request beyond the file: ' + requests.join(' '));
   console.log(`firefox ${await browser.version()}: page ready after ${ready} ms; ` +
-              `lens readouts ${readouts}, surfaces ${surfaces} compared; ${Date.now() - started} ms in all`);
+              `lens readouts ${readouts}, surfaces ${surfaces} compared; scaled to fit: ${fitted} readouts; ` +
+              `${Date.now() - started} ms in all`);
 } finally {
   await browser.close();
 }

@@ -109,3 +109,68 @@ export function elipsReadoutsInPage() {
 export function twoFramesInPage() {
   return new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r)));
 }
+
+// In the page: the shown windows as the page lays them out (each one's box,
+// its title bar's and buttons' boxes on the screen, its surface's and
+// reduced copy's sizes, its labels' canvases), and the page's scrolling.
+export function layoutInPage(names) {
+  const box = (el) => { const r = el.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };
+  const d = document.documentElement, desk = document.getElementById('optica-desk');
+  const out = {vw: window.innerWidth, vh: window.innerHeight, dpr: window.devicePixelRatio,
+               scroll: [d.scrollWidth, d.scrollHeight, d.clientWidth, d.clientHeight, desk.scrollWidth, desk.scrollHeight,
+                        desk.clientWidth, desk.clientHeight, window.scrollX, window.scrollY],
+               windows: {}};
+  for (const name of names) {
+    const w = document.querySelector(`[data-name="${name}"]`);
+    if (!w.checkVisibility()) continue;
+    const canvas = w.querySelector('[data-part="surface"]');
+    const reduced = canvas.parentNode.querySelector('canvas.optica-reduced');
+    out.windows[name] = {
+      box: box(w), width: w.offsetWidth, height: w.offsetHeight, bar: box(w.querySelector('.optica-titlebar')),
+      close: box(w.querySelector('[data-part="close"]')), full: box(w.querySelector('[data-part="fullscreen"]')),
+      canvas: box(canvas), cw: canvas.width, ch: canvas.height,
+      reduced: reduced && !reduced.hidden ? [reduced.width, reduced.height] : null,
+      sharp: [...w.querySelectorAll('.optica-label')].filter((el) => parseInt(el.style.width, 10) > 0)
+        .map((el) => {
+          const s = el.nextElementSibling, sharp = s && s.classList.contains('optica-label-sharp') ? s : null;
+          return [el.dataset.name, parseInt(el.style.width, 10), sharp ? sharp.width : 0, !sharp || sharp.hidden];
+        }),
+      visible: getComputedStyle(w).visibility === 'visible'};
+  }
+  return out;
+}
+
+// Each shown window wholly on the screen at the largest of its steps that
+// fits (1 where it fits as it is), the surface at that scale on the screen
+// and shown reduced by its copy where the screen's pixels are fewer; the
+// page without scroll bars.
+export function checkLayout(l, name, shown) {
+  const [sw, sh, cw, ch, dw, dh, dcw, dch, sx, sy] = l.scroll;
+  check(sw <= cw && sh <= ch && cw === l.vw && ch === l.vh && dw <= dcw && dh <= dch && sx === 0 && sy === 0,
+        `${name}: no scroll bar (page ${sw} x ${sh} in ${cw} x ${ch}, viewport ${l.vw} x ${l.vh}, desk ${dw} x ${dh} in ${dcw} x ${dch}, scrolled ${sx}, ${sy})`);
+  check(JSON.stringify(Object.keys(l.windows)) === JSON.stringify(shown), `${name}: shown ${Object.keys(l.windows)}`);
+  const on = ([a, b, c, d]) => a >= 0 && b >= 0 && c <= l.vw + 1e-6 && d <= l.vh + 1e-6 && c > a && d > b;
+  const scales = {};
+  for (const [w, v] of Object.entries(l.windows)) {
+    const s = (v.box[2] - v.box[0]) / v.width;
+    scales[w] = s;
+    check(on(v.box) && on(v.bar) && on(v.close) && on(v.full),
+          `${name}: ${w} on the screen: window ${v.box.map(Math.round)}, title bar ${v.bar.map(Math.round)}, ` +
+          `close ${v.close.map(Math.round)}, full screen ${v.full.map(Math.round)} in ${l.vw} x ${l.vh}`);
+    const fits = Math.min(l.vw / v.width, l.vh / v.height);
+    const want = fits >= 1 ? 1 : Math.floor(fits * 64 + 1e-9) / 64;
+    // Firefox gives boxes in its units of 1/60 CSS pixel.
+    check(Math.abs(v.box[2] - v.box[0] - v.width * want) < 0.02 && Math.abs(v.box[3] - v.box[1] - v.height * want) < 0.02,
+          `${name}: ${w} at scale ${s} (${v.width} x ${v.height} in ${l.vw} x ${l.vh}: the largest that fits ${want})`);
+    const e = want * l.dpr;
+    check(Math.abs((v.canvas[2] - v.canvas[0]) - v.cw * want) < 0.02, `${name}: ${w}'s surface ${v.canvas[2] - v.canvas[0]} CSS pixels wide at scale ${want}`);
+    if (e < 1) {
+      check(v.reduced && v.reduced[0] === Math.ceil(v.cw * e) && v.reduced[1] === Math.ceil(v.ch * e),
+            `${name}: ${w}'s surface at ${e} screen pixels a pixel shown by its reduced copy (${v.reduced})`);
+    } else check(!v.reduced, `${name}: ${w}'s reduced copy hidden at ${e} screen pixels a pixel`);
+    // At 1 none shown; else each at the screen's resolution (shown where the surface shows the label).
+    const bad = v.sharp.filter(([, cell, px, hidden]) => (e === 1 ? !hidden : px !== Math.max(1, Math.round(cell * e))));
+    check(bad.length === 0, `${name}: ${w}'s labels drawn anew at ${e} screen pixels a pixel: wrong ${JSON.stringify(bad)}`);
+  }
+  return scales;
+}

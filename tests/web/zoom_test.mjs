@@ -408,6 +408,30 @@ if (Math.abs((await zoom()) - 0.5) < 1e-6) {
 }
 check(await zoomKey('ctrl+0') === 1, 'Ctrl 0 from 50 %: back to 100 %');
 
+// --- Full screen by the bench's title bar button, and back by Escape through
+// the X server: the browser's own key, which the DevTools protocol's does not reach.
+{
+  const was = await page.evaluate(() => { const w = document.querySelector('[data-name="Lens"]'); return [w.style.left, w.style.top]; });
+  await page.click('[data-name="Lens"] [data-part="fullscreen"]');
+  await page.waitForFunction(() => !!document.fullscreenElement, null, {timeout: 5000}).catch(() => {});
+  await frame();
+  await sleep(300);
+  const [full, scale, vw, vh] = await page.evaluate(() => {
+    const w = document.querySelector('[data-name="Lens"]');
+    return [!!document.fullscreenElement, w.getBoundingClientRect().width / w.offsetWidth, window.innerWidth, window.innerHeight];
+  });
+  const whole = Math.floor(Math.min(vw / 789, vh / 360));
+  check(full && whole >= 2 && scale === whole, `full screen: the bench at ${scale} in ${vw} x ${vh} (want ${whole})`);
+  xdotool('key', '--clearmodifiers', 'Escape');
+  await page.waitForFunction(() => !document.fullscreenElement, null, {timeout: 5000}).catch(() => {});
+  await frame();
+  await sleep(300);
+  const back = await page.evaluate(() => { const w = document.querySelector('[data-name="Lens"]'); return [!!document.fullscreenElement, w.style.left, w.style.top, w.getBoundingClientRect().width / w.offsetWidth]; });
+  check(!back[0] && back[1] === was[0] && back[2] === was[1] && back[3] === 1,
+        `Escape from full screen: the bench back at ${back[1]}, ${back[2]} (was ${was}), scale ${back[3]}`);
+  console.log(`full screen: the bench at ${scale} in ${vw} x ${vh}; Escape returns it`);
+}
+
 // --- A pinch at 100 %: two fingers spread on the desk. It scales the visual
 // viewport, not the layout: devicePixelRatio stays 1 and the page is not laid
 // out anew, so the surface keeps its pixels; the mouse and a finger reach
