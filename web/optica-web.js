@@ -123,7 +123,12 @@ var OpticaWeb = (function () {
       bar.addEventListener('pointerup', up);
       bar.addEventListener('pointercancel', up);
     });
-    el.addEventListener('pointerdown', () => toFront(w), true);
+    // Pressed anywhere, the window comes to the front and is activated, as a
+    // desktop window: a press on its title bar too takes the focus to it.
+    el.addEventListener('pointerdown', () => {
+      toFront(w);
+      if (!w.el.contains(document.activeElement)) activate(w);
+    }, true);
     el.addEventListener('focusin', (e) => {
       if (e.target !== el) w.lastFocus = e.target;
       follow(e.target);
