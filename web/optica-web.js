@@ -230,12 +230,14 @@ var OpticaWeb = (function () {
 
   // A window shown or brought to the front takes the focus, as an activated
   // desktop window: first the window itself, whose title and description a
-  // screen reader then says, a frame later the control that had the focus
+  // screen reader then says, a moment later the control that had the focus
   // last, else its first in the tab order. (Orca 43 in browse mode takes
   // Alt+L and Alt+E for its own keys of lists and entries and then says no
-  // focus move to a button or a drawing, but always one to a dialog.) Once
-  // the program's call has returned, so that the focus's own handlers do not
-  // run inside it; a window that appears, once it has been laid out.
+  // focus move to a button or a drawing, but always one to a dialog; and it
+  // drops a focus move that another follows before it has read it, so the
+  // control waits.) Once the program's call has returned, so that the
+  // focus's own handlers do not run inside it; a window that appears, once
+  // it has been laid out.
   function activate(w, appears) {
     // The window keys go to from now on, before the focus gets there: keys
     // typed at once after a show are the new window's, as on the desktop; an
@@ -245,14 +247,14 @@ var OpticaWeb = (function () {
     (appears ? frame : queueMicrotask)(() => {
       if (ended || active !== w || w.el.hidden || errorShown() || w.el.contains(document.activeElement)) return;
       w.el.focus();
-      frame(() => {
+      setTimeout(() => {
         if (ended || active !== w || w.el.hidden || errorShown() || document.activeElement !== w.el) return;
         const last = w.lastFocus;
         const first = controls.get(Module._optica_web_tab(w.id, 0, 0));
         const target = last && last.isConnected && last.tabIndex >= 0 && w.client.contains(last) ? last
                                                                                                 : first && first.el;
         if (target) target.focus();
-      });
+      }, 300);
     });
   }
 
