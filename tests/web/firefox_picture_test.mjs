@@ -15,6 +15,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { firefoxPath } from './firefox.mjs';
 import zlib from 'node:zlib';
 import { check, finish, readManifest, lensX, axisY, pressY, surfaceHashInPage, lensReadoutsInPage,
          twoFramesInPage } from './manifest.mjs';
@@ -29,15 +30,6 @@ const manifest = readManifest(manifestFile);
 const win = (name) => `[data-name="${name}"]`;
 const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
-
-function firefoxPath() {
-  for (const name of ['firefox-esr', 'firefox']) {
-    try {
-      return execFileSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'}).trim();
-    } catch (e) {}
-  }
-  throw new Error('no firefox-esr on PATH');
-}
 
 // A PNG as RGBA bytes: 8-bit RGB or RGBA, not interlaced, which is what a
 // browser's canvas writes. Anything else is an error, not a guess.
