@@ -9,9 +9,9 @@
 // surface outside the graphic labels' cells), the error box, the windows
 // fitted to a phone's screen and a zoomed projector's, and "Fin".
 import puppeteer from 'puppeteer-core';
-import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { firefoxPath } from './firefox.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
          twoFramesInPage, layoutInPage, checkLayout } from './manifest.mjs';
 
@@ -22,15 +22,6 @@ if (!page_ || !manifestFile) {
 }
 const url = pathToFileURL(path.resolve(page_)).href;
 const manifest = readManifest(manifestFile);
-
-function firefoxPath() {
-  for (const name of ['firefox-esr', 'firefox']) {
-    try {
-      return execFileSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'}).trim();
-    } catch (e) {}
-  }
-  throw new Error('no firefox-esr on PATH');
-}
 
 const win = (name) => `[data-name="${name}"]`;
 const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
