@@ -52,10 +52,10 @@ def find(header, what):
     sys.exit('make-table.py: %s: no enum or constant of that name' % where)
 
 
-out, *specs = sys.argv[1:]
+out, *entries = sys.argv[1:]
 table = {}
-for spec in specs:
-    name, _, rest = spec.partition('=')
+for entry in entries:
+    name, _, rest = entry.partition('=')
     header, _, what = rest.rpartition(':')
     table[name] = find(header, what)
 with open(out, 'w', encoding='utf-8') as js:
