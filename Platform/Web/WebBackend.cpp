@@ -198,6 +198,7 @@ public:
     void ShowAt(TPoint centre) override { WebKeyCursorShow(Id(this), centre.X, centre.Y); }
     void Hide() override { WebKeyCursorHide(Id(this)); }
     TControl* Control() const { return control_; }
+    TWindowPeer& Window() const { return window_; }
     // Tab stops here: an edit box, a button or a drawing area made focusable.
     bool TakesTab() const { return focusable_; }
     void InitFocusable(bool on) { focusable_ = on; }
@@ -256,6 +257,7 @@ public:
         form_.HandleResize(size_);
         form_.HandleShow();
         PlaceAreas();
+        Describe();
         if (!firstShown_) {
             firstShown_ = true;
             // The first frame is on the page once this handler has returned.
@@ -277,9 +279,17 @@ public:
     void Present(const std::vector<TRect>& rects) override
     {
         // A page cannot answer a screen reader's question when it is asked:
-        // the drawings' descriptions are brought up to date with every frame.
-        for (auto& [area, peer] : areas_)
-            peer->DescriptionChanged();
+        // the drawings' descriptions are brought up to date once the frames
+        // rest (not at every move of a drag), and when an area takes the focus.
+        lastFrame_ = emscripten_get_now();
+        if (!rest_) {
+            rest_ = Backend().CreateTimer([this] { Rested(); });
+            rest_->SetSingleShot(true);
+        }
+        if (!rest_->Enabled()) {
+            rest_->SetInterval(RestMs);
+            rest_->Restart();
+        }
         const TSurfaceView& s = form_.Surface();
         if (!s.Pixels || rects.empty())
             return;
@@ -346,6 +356,26 @@ public:
         return chain_.Next(from, backward, [](const TControlPeer& c) { return c.TakesTab(); });
     }
     void ControlGone(const TControlPeer* peer) { chain_.Remove(peer); }
+    // The rest's timer is started once, not at every frame: when it runs out
+    // before the frames have rested long enough it waits the rest of it.
+    void Rested()
+    {
+        const double since = emscripten_get_now() - lastFrame_;
+        if (since < RestMs) {
+            rest_->SetInterval(static_cast<int32_t>(std::ceil(RestMs - since)));
+            rest_->Restart();
+            return;
+        }
+        form_.Guard().Dispatch([this] { Describe(); });
+    }
+    // The drawings' descriptions as they stand now, the rest's wait cut short.
+    void Describe()
+    {
+        if (rest_)
+            rest_->SetEnabled(false);
+        for (auto& [area, peer] : areas_)
+            peer->DescriptionChanged();
+    }
     void SetAccessibleDescription(const std::string& text) override
     {
         WebWindowDescription(Id(this), text.data(), Length(text));
@@ -464,7 +494,12 @@ private:
         for (const auto& [area, peer] : areas_)
             peer->SetRect(area->Place());
     }
+    // How long the frames rest before the descriptions follow them: longer
+    // than a drag's moves are apart, shorter than the animation's ticks.
+    static constexpr int32_t RestMs = 50;
     TForm& form_;
+    std::unique_ptr<ITimerPeer> rest_;
+    double lastFrame_ = 0; // the page's clock at the last frame, in ms
     std::vector<std::pair<TDrawingArea*, TControlPeer*>> areas_;
     TTabChain<TControlPeer> chain_;
     std::vector<uint32_t> shown_; // the canvas's pixels, R G B A in memory
@@ -902,8 +937,12 @@ EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
     if (Ended())
         return;
     auto* area = dynamic_cast<Platform::TDrawingArea*>(Control(control).Control());
-    if (area)
-        area->Form().Guard().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+    if (!area)
+        return;
+    area->Form().Guard().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+    // The page holds the description it finds as the focus comes in.
+    if (in)
+        Control(control).Window().Describe();
 }
 
 // The control Tab (or Shift+Tab) goes to from control (0: none of the

@@ -97,9 +97,10 @@ async function run(file) {
     await page.clock.runFor(10);
   await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
   const steps = [];
-  // The page's posted work (a timeout of 0) is let run before each look.
+  // The page's posted work (a timeout of 0) is let run before each look, and
+  // the rest after a frame (50 ms) that brings the drawings' descriptions up to date.
   const record = async (name) => {
-    await page.clock.runFor(1);
+    await page.clock.runFor(100);
     steps.push([name, await state(page)]);
     if (process.env.OPTICA_VERBOSE) console.log(name);
   };
