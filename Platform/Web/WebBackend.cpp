@@ -279,17 +279,22 @@ public:
     void Present(const std::vector<TRect>& rects) override
     {
         // A page cannot answer a screen reader's question when it is asked:
-        // the drawings' descriptions are brought up to date once the frames
-        // rest (not at every move of a drag), and when an area takes the focus.
-        lastFrame_ = emscripten_get_now();
+        // the drawings' descriptions are brought up to date with the first
+        // frame after a rest (an animation's ticks are that far apart), then
+        // once the frames rest again (not at every move of a drag), and when
+        // an area takes the focus.
+        const double now = emscripten_get_now();
         if (!rest_) {
             rest_ = Backend().CreateTimer([this] { Rested(); });
             rest_->SetSingleShot(true);
         }
-        if (!rest_->Enabled()) {
+        if (!rest_->Enabled() && now - lastFrame_ >= RestMs)
+            Describe();
+        else if (!rest_->Enabled()) {
             rest_->SetInterval(RestMs);
             rest_->Restart();
         }
+        lastFrame_ = now;
         const TSurfaceView& s = form_.Surface();
         if (!s.Pixels || rects.empty())
             return;
