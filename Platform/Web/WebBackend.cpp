@@ -257,7 +257,7 @@ public:
         form_.HandleResize(size_);
         form_.HandleShow();
         PlaceAreas();
-        Describe();
+        DescribePending();
         if (!firstShown_) {
             firstShown_ = true;
             // The first frame is on the page once this handler has returned.
@@ -381,6 +381,12 @@ public:
         for (auto& [area, peer] : areas_)
             peer->DescriptionChanged();
     }
+    // The descriptions as of the last frame, where the rest has not yet brought them.
+    void DescribePending()
+    {
+        if (rest_ && rest_->Enabled())
+            Describe();
+    }
     void SetAccessibleDescription(const std::string& text) override
     {
         WebWindowDescription(Id(this), text.data(), Length(text));
@@ -434,12 +440,16 @@ private:
             uint32_t* was = taken_.data() + static_cast<size_t>(y) * static_cast<size_t>(s.Width);
             uint8_t* tiles = touched.data() + static_cast<size_t>(y / Tile) * static_cast<size_t>(columns);
             int32_t done = 0; // the row is taken up to here
-            for (auto [left, right] : spans) {
-                for (left = std::max(left, done); left < right; left = done) {
-                    done = std::min(right, (left / Tile + 1) * Tile); // to the tile's edge
-                    if (Take(from + left, was + left, to + left, done - left))
-                        tiles[left / Tile] = 1;
+            for (const auto& [left, right] : spans) {
+                // From each word that changed to its tile's edge.
+                for (int32_t x = Unchanged(from, was, std::max(left, done), right); x < right;
+                     x = Unchanged(from, was, x, right)) {
+                    const int32_t end = std::min(right, (x / Tile + 1) * Tile);
+                    Take(from + x, was + x, to + x, end - x);
+                    tiles[x / Tile] = 1;
+                    x = end;
                 }
+                done = std::max(done, right);
             }
         }
         // Runs of touched tiles in each row of tiles, one rectangle each.
@@ -461,25 +471,30 @@ private:
         }
         return out;
     }
-    // The surface's words from..from+n into the canvas's order at to, unless
-    // they are the same as when last taken (at was, alpha made opaque, so
-    // that a word never taken, zero, never matches); whether they changed.
-    static bool Take(const uint32_t* from, uint32_t* was, uint32_t* to, int32_t n)
+    // The first of the surface's words from x to right that is not as when
+    // last taken (at was, alpha made opaque, so that a word never taken,
+    // zero, never matches), or right; two words at a time, so it may be the
+    // word before it. Most of a frame's pixels come out the same: one tight
+    // loop over the row for them.
+    static int32_t Unchanged(const uint32_t* from, const uint32_t* was, int32_t x, int32_t right)
     {
         constexpr uint64_t Alpha = 0xFF000000FF000000u;
-        uint64_t differ = 0;
+        for (; x + 2 <= right; x += 2) {
+            uint64_t p, w;
+            std::memcpy(&p, from + x, sizeof p);
+            std::memcpy(&w, was + x, sizeof w);
+            if ((p | Alpha) ^ w)
+                return x;
+        }
+        return x < right && (from[x] | 0xFF000000u) != was[x] ? x : right;
+    }
+    // The surface's words from..from+n into the canvas's order at to, and as
+    // taken (opaque) at was.
+    static void Take(const uint32_t* from, uint32_t* was, uint32_t* to, int32_t n)
+    {
+        constexpr uint64_t Alpha = 0xFF000000FF000000u;
         int32_t i = 0;
         for (; i + 2 <= n; i += 2) {
-            uint64_t p, w;
-            std::memcpy(&p, from + i, sizeof p);
-            std::memcpy(&w, was + i, sizeof w);
-            differ |= (p | Alpha) ^ w;
-        }
-        for (; i < n; ++i)
-            differ |= (from[i] | 0xFF000000u) ^ was[i];
-        if (!differ)
-            return false;
-        for (i = 0; i + 2 <= n; i += 2) {
             uint64_t p;
             std::memcpy(&p, from + i, sizeof p);
             const uint64_t w = p | Alpha;
@@ -491,7 +506,6 @@ private:
             was[i] = from[i] | 0xFF000000u;
             to[i] = Swapped(was[i]);
         }
-        return true;
     }
     // A drawing area's rectangle follows the client size: asked again at every show and resize.
     void PlaceAreas()
@@ -944,10 +958,13 @@ EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
     auto* area = dynamic_cast<Platform::TDrawingArea*>(Control(control).Control());
     if (!area)
         return;
-    area->Form().Guard().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
-    // The page holds the description it finds as the focus comes in.
+    // The page holds the description it finds as the focus comes in: that
+    // of the last frame, before the focus and after it.
     if (in)
-        Control(control).Window().Describe();
+        Control(control).Window().DescribePending();
+    area->Form().Guard().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+    if (in)
+        Control(control).Window().DescribePending();
 }
 
 // The control Tab (or Shift+Tab) goes to from control (0: none of the
