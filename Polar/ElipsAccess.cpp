@@ -8,7 +8,6 @@
 #include "Polar/Elips.h"
 #include "Polar/PolarDescription.h"
 
-#include <bit>
 #include <cstdint>
 #include <string>
 #include <tuple>
@@ -34,8 +33,7 @@ public:
     explicit TPanelDescription(std::string title) : title_(std::move(title)) {}
     const std::string& operator()(bool running, double ex, double ey, double phase, char separator)
     {
-        const TKey key{running, std::bit_cast<uint64_t>(ex), std::bit_cast<uint64_t>(ey),
-                       std::bit_cast<uint64_t>(phase), separator};
+        const TKey key{running, Bits(ex), Bits(ey), Bits(phase), separator};
         if (!made_ || key != key_) {
             text_ = DescribeFieldPanel(title_, running, ex, ey, phase, separator);
             key_ = key;
@@ -46,6 +44,8 @@ public:
 
 private:
     using TKey = std::tuple<bool, uint64_t, uint64_t, uint64_t, char>;
+    // The builtin: libc++ 13 (Emscripten 3.1) has no std::bit_cast.
+    static uint64_t Bits(double v) { return __builtin_bit_cast(uint64_t, v); }
     std::string title_;
     TKey key_;
     bool made_ = false;
