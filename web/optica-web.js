@@ -1258,9 +1258,11 @@ var OpticaWeb = (function () {
     const next = controls.get(Module._optica_web_tab(w.id, from, e.shiftKey ? 1 : 0));
     if (!next) return;
     e.preventDefault();
+    // An edit box's whole value selected, as Tab leaves it on the desktop:
+    // selected before the focus comes, which restores it, so that a screen
+    // reader hears the box and then its value, not a selection change first.
+    if (next.el.tagName === 'INPUT') next.el.setSelectionRange(0, next.el.value.length);
     next.el.focus();
-    // An edit box's whole value selected, as Tab leaves it on the desktop.
-    if (next.el.tagName === 'INPUT') next.el.select();
   }
 
   function setUp() {
