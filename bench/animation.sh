@@ -15,7 +15,8 @@ source "$here/../scripts/xsession.sh"
 start_x
 
 # The process's CPU nanoseconds, its threads' together (utime and stime in
-# /proc/PID/stat come in steps of 10 ms, a sixth of a second's animation).
+# /proc/PID/stat come in steps of 10 ms: 1 ms per second over 10 s, where the
+# animation takes a few).
 cpu() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%d", ns}'; }
 # CPU milliseconds per second of wall time over the span.
 busy() {
