@@ -4,12 +4,11 @@
 // an element of the document, made by the page's glue (web/optica-web.js,
 // the object OpticaWeb). This side keeps the layer's objects and answers the
 // glue's calls, each of which goes into program code through the form's
-// Handle... functions or TApplication::Dispatch. The browser's event loop is
-// the program's: Run shows the main window and returns at once.
+// Handle... functions. The browser's event loop is the program's: Run shows
+// the main window and returns at once.
 #include "Platform/Web/WebBackend.h"
 
 #include "Platform/Access.h"
-#include "Platform/Application.h"
 #include "Platform/Canvas.h"
 #include "Platform/Controls.h"
 #include "Platform/Form.h"
@@ -223,7 +222,10 @@ private:
 
 class TWindowPeer final : public IWindowPeer {
 public:
-    explicit TWindowPeer(TForm& form) : form_(form) { WebWindowCreate(Id(this)); }
+    TWindowPeer(IBackend& backend, TForm& form) : backend_(backend), form_(form)
+    {
+        WebWindowCreate(Id(this));
+    }
     ~TWindowPeer() override { WebWindowDestroy(Id(this)); }
     TForm& Form() const { return form_; }
 
@@ -410,7 +412,7 @@ public:
     }
 
 private:
-    static IBackend& Backend() { return Platform::TApplication::Instance().Backend(); }
+    IBackend& Backend() const { return backend_; }
     // shown_ holds what the canvas holds, in its order. The drawn
     // rectangles' pixels go into it through Swapped (here rather than in the
     // page's script, which is slower at it), each once where the rectangles
@@ -516,6 +518,7 @@ private:
     // How long the frames rest before the descriptions follow them: longer
     // than a drag's moves are apart, shorter than the animation's ticks.
     static constexpr int32_t RestMs = 50;
+    IBackend& backend_;
     TForm& form_;
     std::unique_ptr<ITimerPeer> rest_;
     double lastFrame_ = 0; // the page's clock at the last frame, in ms
@@ -727,7 +730,10 @@ private:
 // font's atlas, or else drawn by the browser for the whole caption.
 class TCaptionPeer final : public ICaptionPeer {
 public:
-    explicit TCaptionPeer(const TFontSpec& font) : font_(font), atlas_(TGlyphAtlas::Of(font)) {}
+    TCaptionPeer(IBackend& backend, const TFontSpec& font)
+        : backend_(backend), font_(font), atlas_(TGlyphAtlas::Of(font))
+    {
+    }
     // A composable caption is laid out from the atlas once the font's
     // height is known; the first, and every other, by the browser.
     TSize LayOut(const std::string& caption) override
@@ -744,7 +750,7 @@ public:
             if (!atlas_.Measured()) {
                 atlas_.SetHeight(static_cast<int32_t>(laid[1] + laid[2]));
                 TGlyphAtlas* atlas = &atlas_;
-                Platform::TApplication::Instance().Backend().Post([atlas] { atlas->DrawNumbers(); });
+                backend_.Post([atlas] { atlas->DrawNumbers(); });
             }
             // The atlas's layout of it must be the browser's.
             composable_ = composable_ && atlas_.LayOut(caption, starts_) == width;
@@ -772,6 +778,7 @@ public:
     }
 
 private:
+    IBackend& backend_;
     TFontSpec font_;
     TGlyphAtlas& atlas_;
     std::string caption_;
@@ -832,9 +839,13 @@ private:
 
 class TBackend final : public IBackend {
 public:
+    // The page has one program, so one backend, which its posted work calls back.
+    TBackend() { one = this; }
+    ~TBackend() override { one = nullptr; }
+    static TBackend* One() { return one; }
     std::unique_ptr<IWindowPeer> CreateWindow(TForm& form) override
     {
-        return std::make_unique<TWindowPeer>(form);
+        return std::make_unique<TWindowPeer>(*this, form);
     }
     std::unique_ptr<ITimerPeer> CreateTimer(std::function<void()> tick) override
     {
@@ -842,7 +853,7 @@ public:
     }
     std::unique_ptr<ICaptionPeer> CreateCaption(const TFontSpec& font) override
     {
-        return std::make_unique<TCaptionPeer>(font);
+        return std::make_unique<TCaptionPeer>(*this, font);
     }
     TAbilities Abilities() const override { return Web::Abilities; }
     TColor FaceColor() const override { return Face; }
@@ -878,6 +889,7 @@ public:
 
 private:
     std::deque<std::function<void()>> posted_;
+    static inline TBackend* one = nullptr;
 };
 
 TWindowPeer& Window(int id) { return *reinterpret_cast<TWindowPeer*>(id); }
@@ -1013,8 +1025,8 @@ EMSCRIPTEN_KEEPALIVE void optica_web_tick(int timer)
 
 EMSCRIPTEN_KEEPALIVE void optica_web_posted()
 {
-    if (!Ended())
-        Platform::TApplication::Instance().ProcessEvents();
+    if (!Ended() && Platform::Web::TBackend::One())
+        Platform::Web::TBackend::One()->ProcessEvents();
 }
 
 } // extern "C"
