@@ -94,6 +94,11 @@ var OpticaWeb = (function () {
     bar.append(title, fullScreenControl(id), close);
     const client = document.createElement('div');
     client.className = 'optica-client';
+    // The controls an application's: a screen reader says every focus that
+    // lands on one. (Orca 43 in browse mode took the letter of Alt+E released
+    // after Alt for its own key of entries, and then said nothing of the
+    // control that the window gave the focus to, only the window.)
+    client.setAttribute('role', 'application');
     const canvas = document.createElement('canvas');
     canvas.dataset.part = 'surface';
     canvas.width = 1;
@@ -1283,9 +1288,11 @@ var OpticaWeb = (function () {
     const next = controls.get(Module._optica_web_tab(w.id, from, e.shiftKey ? 1 : 0));
     if (!next) return;
     e.preventDefault();
-    next.el.focus();
-    // An edit box's whole value selected, as Tab leaves it on the desktop.
+    // An edit box's whole value selected, as Tab leaves it on the desktop:
+    // before it takes the focus, so that a screen reader says the selection
+    // with the box, not once more before it.
     if (next.el.tagName === 'INPUT') next.el.select();
+    next.el.focus();
   }
 
   function setUp() {
