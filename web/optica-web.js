@@ -1204,7 +1204,7 @@ var OpticaWeb = (function () {
   }
 
   // Follow the keyboard: what the keys moved or wrote (the keyboard's
-  // pointer, the control with the focus, a readout), scrolled into view when
+  // pointer, the control with the focus, a readout), brought into view when
   // it is off the screen, as at a high zoom. Once a frame, the readouts
   // first and then the pointer or the focus, so those are surely in view.
   let byKeys = false;
@@ -1222,11 +1222,16 @@ var OpticaWeb = (function () {
     for (const el of [...all.filter((el) => !keys(el)), ...all.filter(keys)]) intoView(el);
   }
 
+  // The desk never scrolls (it clips): what is off the screen in a window
+  // (one dragged down by its title bar) comes back with its window, moved
+  // in as little as makes it wholly inside, as it fits at its scale.
   function intoView(el) {
     if (!el.isConnected || el.hidden || el.closest('[hidden]')) return;
     const r = el.getBoundingClientRect();
-    if (r.left < 0 || r.top < 0 || r.right > window.innerWidth || r.bottom > window.innerHeight)
-      el.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    if (r.left >= 0 && r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight) return;
+    const w = [...windows.values()].find((v) => v.el.contains(el));
+    if (w) place(w, ...cornerOf(w));
+    else el.scrollIntoView({block: 'nearest', inline: 'nearest'});
   }
 
   // Alt with a letter: the accelerator of the window that has the focus, or
