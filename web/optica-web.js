@@ -1294,9 +1294,9 @@ var OpticaWeb = (function () {
     if (!next) return;
     e.preventDefault();
     // An edit box's whole value selected, as Tab leaves it on the desktop:
-    // before it takes the focus, so that a screen reader says the selection
-    // with the box, not once more before it.
-    if (next.el.tagName === 'INPUT') next.el.select();
+    // selected before the focus comes, which restores it, so that a screen
+    // reader hears the box and then its value, not a selection change first.
+    if (next.el.tagName === 'INPUT') next.el.setSelectionRange(0, next.el.value.length);
     next.el.focus();
   }
 

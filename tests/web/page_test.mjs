@@ -289,18 +289,20 @@ async function lensDrag(page, f, touch) {
   // Tab goes by the layout's chain, edit boxes in group boxes and buttons
   // outside them alike (the desktop's order), then the drawings, and round.
   await page.evaluate(() => document.activeElement.blur());
-  const elipsChain = [];
-  const wholeSelected = [];
+  const elipsChain = [], unselected = [];
   for (let i = 0; i < 14; ++i) {
     await page.keyboard.press('Tab');
-    elipsChain.push(await page.evaluate(() => document.activeElement.dataset.name));
-    // An edit box reached by Tab has its whole value selected, as on the desktop.
-    if (await page.evaluate(() => document.activeElement.tagName === 'INPUT'))
-      wholeSelected.push(await page.evaluate(() => { const e = document.activeElement; return e.selectionStart === 0 && e.selectionEnd === e.value.length; }));
+    const at = await page.evaluate(() => {
+      const e = document.activeElement;
+      return {name: e.dataset.name, whole: e.tagName !== 'INPUT' || (e.selectionStart === 0 && e.selectionEnd === e.value.length)};
+    });
+    elipsChain.push(at.name);
+    if (!at.whole) unselected.push(at.name);
   }
+  // As on the desktop, Tab into an edit box leaves its whole value selected.
+  check(unselected.length === 0, 'Tab selects each edit box\'s whole value: not in ' + unselected.join(' '));
   check(elipsChain.join(' ') === 'edEx edEy edFase edAngPol edAngRet edRetar btPolar btRetarda Button1 btPolRet ' +
         'areaIn areaOut areaTrace edEx', 'Tab round the ellipsometer: ' + elipsChain.join(' '));
-  check(wholeSelected.length === 7 && wholeSelected.every((b) => b), 'Tab selects each edit box\'s whole value: ' + wholeSelected);
   await page.keyboard.press('Shift+Tab');
   check(await page.evaluate(() => document.activeElement.dataset.name) === 'areaTrace', 'Shift+Tab goes back');
   await page.keyboard.press('Alt+KeyR');
