@@ -1128,7 +1128,6 @@ var OpticaWeb = (function () {
   // title and message once (Orca 43 says nothing of a focus that goes
   // straight to the button of a dialog that has just appeared), and OK a
   // moment later, as the desktop's.
-  let errorKept = 0;
   function error(title, text) {
     if (errorShown() || ended) return;
     const box = document.getElementById('optica-error');
@@ -1137,28 +1136,11 @@ var OpticaWeb = (function () {
     box.dataset.title = title;
     // What was announced before is not said again as the page comes back from under the box.
     silence();
-    clearTimeout(errorKept);
-    box.dataset.closing = '';
     box.showModal();
     box.focus();
     setTimeout(() => {
       if (errorShown() && document.activeElement === box) box.querySelector('input').focus();
     }, 300);
-  }
-
-  // The box closed: the focus back on the control that had it (the dialog's
-  // own return), or on the front window when that control is gone. The box
-  // stays a moment in the accessibility tree, unseen: a screen reader whose
-  // last focus is removed before it reads the next one says nothing of it.
-  function errorClosed() {
-    const box = document.getElementById('optica-error');
-    const at = document.activeElement;
-    if (!ended && (!at || at === document.body || at.closest('[hidden]') || box.contains(at))) {
-      const w = frontWindow();
-      if (w) activate(w);
-    }
-    clearTimeout(errorKept);
-    errorKept = setTimeout(() => { delete box.dataset.closing; }, 300);
   }
 
   // The separator of the browser's first language, asked again only when
@@ -1316,7 +1298,6 @@ var OpticaWeb = (function () {
     watchZoom();
     const box = document.getElementById('optica-error');
     box.querySelector('input').addEventListener('click', () => box.close());
-    box.addEventListener('close', errorClosed);
     setUpMenu();
   }
 

@@ -65,8 +65,7 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
 
 // --- The focus with the error box, by keys: on the box as it opens (a screen
 // reader says its message), on OK a moment later, and back on the button that
-// had it when the box closes, whichever way; the closed box gone from the page
-// (kept a moment, unseen, in the accessibility tree) before long.
+// had it when the box closes, whichever way.
 {
   const {page, close} = await openPage(url, 'en-US');
   await page.keyboard.press('Alt+KeyE');
@@ -90,9 +89,6 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
     check(!(await boxOpen(page)) && await focused() === 'btPolar', `${how}: the box closed, the focus back on ` +
           `"Solo Polarizador" (on ${await focused()})`);
   }
-  const gone = await page.waitForFunction(() => !document.getElementById('optica-error').getClientRects().length,
-                                          null, {timeout: 3000}).then(() => true, () => false);
-  check(gone, 'the closed box gone from the page');
   await close();
 }
 
