@@ -8,6 +8,11 @@
 #include "Polar/Elips.h"
 #include "Polar/PolarDescription.h"
 
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <utility>
+
 namespace {
 
 // A readout as a screen reader should say it: without the blanks that align it.
@@ -18,6 +23,34 @@ std::string Trimmed(const std::string& text)
         return {};
     return text.substr(first, text.find_last_not_of(" \t\n\r\f\v") - first + 1);
 }
+
+// A field panel's description, made again only when what it is made from
+// changes: the frames ask for it at every tick of the animation, and it is
+// the same until the next experiment. The values are compared bit for bit
+// (-0 and 0, or a NaN, are told apart as the description would be).
+class TPanelDescription {
+public:
+    explicit TPanelDescription(std::string title) : title_(std::move(title)) {}
+    const std::string& operator()(bool running, double ex, double ey, double phase, char separator)
+    {
+        const TKey key{running, Bits(ex), Bits(ey), Bits(phase), separator};
+        if (!made_ || key != key_) {
+            text_ = DescribeFieldPanel(title_, running, ex, ey, phase, separator);
+            key_ = key;
+            made_ = true;
+        }
+        return text_;
+    }
+
+private:
+    using TKey = std::tuple<bool, uint64_t, uint64_t, uint64_t, char>;
+    // The builtin: libc++ 13 (Emscripten 3.1) has no std::bit_cast.
+    static uint64_t Bits(double v) { return __builtin_bit_cast(uint64_t, v); }
+    std::string title_;
+    TKey key_;
+    bool made_ = false;
+    std::string text_;
+};
 
 } // namespace
 
@@ -43,15 +76,14 @@ void TElips::SetUpAccess()
     auto* in = Add<Platform::TDrawingArea>(
         *this, "areaIn", "Panel del campo incidente",
         [this, panel] { return panel(Layout.InCenterX, Layout.InCenterY); },
-        [this, running] {
-            return DescribeFieldPanel("Campo incidente", running(), ExIn, EyIn, PhaseIn, DecimalSeparator());
+        [this, running, text = TPanelDescription("Campo incidente")]() mutable {
+            return text(running(), ExIn, EyIn, PhaseIn, DecimalSeparator());
         });
     auto* out = Add<Platform::TDrawingArea>(
         *this, "areaOut", "Panel del campo resultante",
         [this, panel] { return panel(Layout.OutCenterX, Layout.OutCenterY); },
-        [this, running] {
-            return DescribeFieldPanel("Campo resultante", running(), ExOut, EyOut, PhaseOut,
-                                      DecimalSeparator());
+        [this, running, text = TPanelDescription("Campo resultante")]() mutable {
+            return text(running(), ExOut, EyOut, PhaseOut, DecimalSeparator());
         });
     auto* trace = Add<Platform::TDrawingArea>(
         *this, "areaTrace", "Traza del analizador rotante",

@@ -2,10 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # SPDX-FileCopyrightText: 2026 The optica developers
 # The ellipsometer's animation ("Solo Polarizador", its 100 ms timer): the
-# desktop program's CPU time per second of it (user and system, from
-# /proc/PID/stat, the real binary on Xvfb with openbox) and the page's
-# main-thread time per second (bench/web/animation.mjs), each beside the
-# same window still (not a test):
+# desktop program's CPU time per second of it (all its threads' time on a
+# processor, in nanoseconds from /proc/PID/task/*/schedstat, the real binary
+# on Xvfb with openbox) and the page's main-thread time per second
+# (bench/web/animation.mjs, beside a plain page's), each beside the same
+# window still (not a test):
 #   bench/animation.sh build/Test/optica build-web/optica.html [SECONDS] [ROUNDS]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,15 +14,17 @@ optica=$1 page=$2 seconds=${3:-10} rounds=${4:-3}
 source "$here/../scripts/xsession.sh"
 start_x
 
-ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+# The process's CPU nanoseconds, its threads' together (utime and stime in
+# /proc/PID/stat come in steps of 10 ms: 1 ms per second over 10 s, where the
+# animation takes a few).
+cpu() { cat /proc/"$1"/task/*/schedstat | awk '{ns += $1} END {printf "%d", ns}'; }
 # CPU milliseconds per second of wall time over the span.
 busy() {
   local c0 t0 c1 t1
   c0=$(cpu "$1") t0=$(date +%s%N)
   sleep "$seconds"
   c1=$(cpu "$1") t1=$(date +%s%N)
-  awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" -v k="$ticks" 'BEGIN { printf "%.1f", c * 1000 / k / (t / 1e9) }'
+  awk -v c="$((c1 - c0))" -v t="$((t1 - t0))" 'BEGIN { printf "%.1f", c / 1e6 / (t / 1e9) }'
 }
 
 animating=() still=()

@@ -291,9 +291,13 @@ var OpticaWeb = (function () {
       firstFrame = true;
       performance.mark('optica-first-frame');
     }
-    // A view of the program's memory, made anew each time: the memory may
-    // have grown (and moved) since the last frame.
-    const image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height), width, height);
+    // A view of the program's memory, made anew when the memory has grown
+    // (and moved) or the pixels are elsewhere since the last frame.
+    let image = w.pixels;
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels || image.width !== width ||
+        image.height !== height) {
+      image = w.pixels = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, pixels, 4 * width * height), width, height);
+    }
     for (let i = 0, r = rects >> 2; i < n; ++i, r += 4)
       w.ctx.putImageData(image, 0, 0, HEAP32[r], HEAP32[r + 1], HEAP32[r + 2], HEAP32[r + 3]);
     return true;

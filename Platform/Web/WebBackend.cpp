@@ -198,6 +198,7 @@ public:
     void ShowAt(TPoint centre) override { WebKeyCursorShow(Id(this), centre.X, centre.Y); }
     void Hide() override { WebKeyCursorHide(Id(this)); }
     TControl* Control() const { return control_; }
+    TWindowPeer& Window() const { return window_; }
     // Tab stops here: an edit box, a button or a drawing area made focusable.
     bool TakesTab() const { return focusable_; }
     void InitFocusable(bool on) { focusable_ = on; }
@@ -256,6 +257,7 @@ public:
         form_.HandleResize(size_);
         form_.HandleShow();
         PlaceAreas();
+        DescribePending();
         if (!firstShown_) {
             firstShown_ = true;
             // The first frame is on the page once this handler has returned.
@@ -277,9 +279,22 @@ public:
     void Present(const std::vector<TRect>& rects) override
     {
         // A page cannot answer a screen reader's question when it is asked:
-        // the drawings' descriptions are brought up to date with every frame.
-        for (auto& [area, peer] : areas_)
-            peer->DescriptionChanged();
+        // the drawings' descriptions are brought up to date with the first
+        // frame after a rest (an animation's ticks are that far apart), then
+        // once the frames rest again (not at every move of a drag), and when
+        // an area takes the focus.
+        const double now = emscripten_get_now();
+        if (!rest_) {
+            rest_ = Backend().CreateTimer([this] { Rested(); });
+            rest_->SetSingleShot(true);
+        }
+        if (!rest_->Enabled() && now - lastFrame_ >= RestMs)
+            Describe();
+        else if (!rest_->Enabled()) {
+            rest_->SetInterval(RestMs);
+            rest_->Restart();
+        }
+        lastFrame_ = now;
         const TSurfaceView& s = form_.Surface();
         if (!s.Pixels || rects.empty())
             return;
@@ -346,6 +361,32 @@ public:
         return chain_.Next(from, backward, [](const TControlPeer& c) { return c.TakesTab(); });
     }
     void ControlGone(const TControlPeer* peer) { chain_.Remove(peer); }
+    // The rest's timer is started once, not at every frame: when it runs out
+    // before the frames have rested long enough it waits the rest of it.
+    void Rested()
+    {
+        const double since = emscripten_get_now() - lastFrame_;
+        if (since < RestMs) {
+            rest_->SetInterval(static_cast<int32_t>(std::ceil(RestMs - since)));
+            rest_->Restart();
+            return;
+        }
+        form_.Guard().Dispatch([this] { Describe(); });
+    }
+    // The drawings' descriptions as they stand now, the rest's wait cut short.
+    void Describe()
+    {
+        if (rest_)
+            rest_->SetEnabled(false);
+        for (auto& [area, peer] : areas_)
+            peer->DescriptionChanged();
+    }
+    // The descriptions as of the last frame, where the rest has not yet brought them.
+    void DescribePending()
+    {
+        if (rest_ && rest_->Enabled())
+            Describe();
+    }
     void SetAccessibleDescription(const std::string& text) override
     {
         WebWindowDescription(Id(this), text.data(), Length(text));
@@ -399,12 +440,16 @@ private:
             uint32_t* was = taken_.data() + static_cast<size_t>(y) * static_cast<size_t>(s.Width);
             uint8_t* tiles = touched.data() + static_cast<size_t>(y / Tile) * static_cast<size_t>(columns);
             int32_t done = 0; // the row is taken up to here
-            for (auto [left, right] : spans) {
-                for (left = std::max(left, done); left < right; left = done) {
-                    done = std::min(right, (left / Tile + 1) * Tile); // to the tile's edge
-                    if (Take(from + left, was + left, to + left, done - left))
-                        tiles[left / Tile] = 1;
+            for (const auto& [left, right] : spans) {
+                // From each word that changed to its tile's edge.
+                for (int32_t x = Unchanged(from, was, std::max(left, done), right); x < right;
+                     x = Unchanged(from, was, x, right)) {
+                    const int32_t end = std::min(right, (x / Tile + 1) * Tile);
+                    Take(from + x, was + x, to + x, end - x);
+                    tiles[x / Tile] = 1;
+                    x = end;
                 }
+                done = std::max(done, right);
             }
         }
         // Runs of touched tiles in each row of tiles, one rectangle each.
@@ -426,25 +471,30 @@ private:
         }
         return out;
     }
-    // The surface's words from..from+n into the canvas's order at to, unless
-    // they are the same as when last taken (at was, alpha made opaque, so
-    // that a word never taken, zero, never matches); whether they changed.
-    static bool Take(const uint32_t* from, uint32_t* was, uint32_t* to, int32_t n)
+    // The first of the surface's words from x to right that is not as when
+    // last taken (at was, alpha made opaque, so that a word never taken,
+    // zero, never matches), or right; two words at a time, so it may be the
+    // word before it. Most of a frame's pixels come out the same: one tight
+    // loop over the row for them.
+    static int32_t Unchanged(const uint32_t* from, const uint32_t* was, int32_t x, int32_t right)
     {
         constexpr uint64_t Alpha = 0xFF000000FF000000u;
-        uint64_t differ = 0;
+        for (; x + 2 <= right; x += 2) {
+            uint64_t p, w;
+            std::memcpy(&p, from + x, sizeof p);
+            std::memcpy(&w, was + x, sizeof w);
+            if ((p | Alpha) ^ w)
+                return x;
+        }
+        return x < right && (from[x] | 0xFF000000u) != was[x] ? x : right;
+    }
+    // The surface's words from..from+n into the canvas's order at to, and as
+    // taken (opaque) at was.
+    static void Take(const uint32_t* from, uint32_t* was, uint32_t* to, int32_t n)
+    {
+        constexpr uint64_t Alpha = 0xFF000000FF000000u;
         int32_t i = 0;
         for (; i + 2 <= n; i += 2) {
-            uint64_t p, w;
-            std::memcpy(&p, from + i, sizeof p);
-            std::memcpy(&w, was + i, sizeof w);
-            differ |= (p | Alpha) ^ w;
-        }
-        for (; i < n; ++i)
-            differ |= (from[i] | 0xFF000000u) ^ was[i];
-        if (!differ)
-            return false;
-        for (i = 0; i + 2 <= n; i += 2) {
             uint64_t p;
             std::memcpy(&p, from + i, sizeof p);
             const uint64_t w = p | Alpha;
@@ -456,7 +506,6 @@ private:
             was[i] = from[i] | 0xFF000000u;
             to[i] = Swapped(was[i]);
         }
-        return true;
     }
     // A drawing area's rectangle follows the client size: asked again at every show and resize.
     void PlaceAreas()
@@ -464,7 +513,12 @@ private:
         for (const auto& [area, peer] : areas_)
             peer->SetRect(area->Place());
     }
+    // How long the frames rest before the descriptions follow them: longer
+    // than a drag's moves are apart, shorter than the animation's ticks.
+    static constexpr int32_t RestMs = 50;
     TForm& form_;
+    std::unique_ptr<ITimerPeer> rest_;
+    double lastFrame_ = 0; // the page's clock at the last frame, in ms
     std::vector<std::pair<TDrawingArea*, TControlPeer*>> areas_;
     TTabChain<TControlPeer> chain_;
     std::vector<uint32_t> shown_; // the canvas's pixels, R G B A in memory
@@ -902,8 +956,15 @@ EMSCRIPTEN_KEEPALIVE void optica_web_focus(int control, int in)
     if (Ended())
         return;
     auto* area = dynamic_cast<Platform::TDrawingArea*>(Control(control).Control());
-    if (area)
-        area->Form().Guard().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+    if (!area)
+        return;
+    // The page holds the description it finds as the focus comes in: that
+    // of the last frame, before the focus and after it.
+    if (in)
+        Control(control).Window().DescribePending();
+    area->Form().Guard().Dispatch([&] { in ? area->FocusIn() : area->FocusOut(); });
+    if (in)
+        Control(control).Window().DescribePending();
 }
 
 // The control Tab (or Shift+Tab) goes to from control (0: none of the

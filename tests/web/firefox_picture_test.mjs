@@ -195,8 +195,10 @@ try {
   check(got.size === '787x334' && got.differ === 0, `lens: "Copiar imagen" copies the surface (${got.size}, ${got.differ} different)`);
   await menuAt('Guardar imagen como');
   const file = path.join(downloads, 'optica-lente.png');
-  for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await sleep(100);
-  await sleep(200); // the file written whole, not just created
+  // Until the file is written whole (Firefox creates it empty first, and on a
+  // loaded machine writes it later): a PNG ends with its IEND chunk.
+  const whole = () => fs.existsSync(file) && fs.readFileSync(file).subarray(-12, -4).toString('latin1') === '\0\0\0\0IEND';
+  for (let i = 0; i < 150 && !whole(); ++i) await sleep(100);
   got = fs.existsSync(file) ? await differFromSurface(page, 'Lens', fs.readFileSync(file))
                             : {size: 'saved: ' + fs.readdirSync(downloads).join(' '), differ: -1};
   check(got.size === '787x334' && got.differ === 0, `lens: the file saved is optica-lente.png, the surface (${got.size}, ${got.differ} different)`);

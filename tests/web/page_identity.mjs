@@ -44,7 +44,8 @@ async function state(page) {
       if (w.hidden) continue;
       const canvas = w.querySelector('[data-part="surface"]');
       const px = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-      const controls = [...w.querySelectorAll('[data-name]')].map((c) =>
+      // The drawings too, named or not (the bench's is not).
+      const controls = [...w.querySelectorAll('[data-name], .optica-area')].map((c) =>
         [c.dataset.name, c.value !== undefined && c.tagName === 'INPUT' ? c.value : c.textContent,
          c.getAttribute('aria-label'), c.getAttribute('aria-description'), c.hidden, c.style.left, c.style.top]);
       const digest = new Uint8Array(await crypto.subtle.digest('SHA-256', px));
@@ -97,9 +98,10 @@ async function run(file) {
     await page.clock.runFor(10);
   await page.clock.pauseAt(await page.evaluate(() => Date.now() + 1000));
   const steps = [];
-  // The page's posted work (a timeout of 0) is let run before each look.
+  // The page's posted work (a timeout of 0) is let run before each look, and
+  // the rest after a frame (50 ms) that brings the drawings' descriptions up to date.
   const record = async (name) => {
-    await page.clock.runFor(1);
+    await page.clock.runFor(100);
     steps.push([name, await state(page)]);
     if (process.env.OPTICA_VERBOSE) console.log(name);
   };
@@ -129,10 +131,13 @@ async function run(file) {
     await record(`lens f ${f} press`);
     for (const [tx, ty] of [[f - 1, 30], [f + 1, -7], [2 * f, 45], [3, 1], [150, -90], [-100, 10], [7, 0], [-3, -250],
                             [600, 10]]) {
-      const p = at(402 - tx, 83 - ty);
-      if (byTouch) await touch('touchMove', p);
-      else await page.mouse.move(p.x, p.y);
-      await frame();
+      // A pixel short first: the tip's own move then comes within the rest
+      // after a frame, so that the look sees what that rest brought.
+      for (const p of [at(402 - tx + 1, 83 - ty), at(402 - tx, 83 - ty)]) {
+        if (byTouch) await touch('touchMove', p);
+        else await page.mouse.move(p.x, p.y);
+        await frame();
+      }
       await record(`lens f ${f} tip ${tx} ${ty}${byTouch ? ' by touch' : ''}`);
     }
     if (byTouch) await touch('touchEnd', at(-40, 70));

@@ -42,8 +42,25 @@ async function fill(s, sel, value) {
   await (value ? s.type(value) : s.press(Key.Backspace));
 }
 
+// WebKitWebDriver's screenshot waits for WebKit's next paint, which a page
+// at rest (a window shown and drawn, nothing changing) never has, without
+// compositing: it waited for ever. A pixel in the corner, near transparent,
+// changes for a few frames and is gone.
 async function shot(s, name) {
-  if (shots) fs.writeFileSync(path.join(shots, name), await s.screenshot());
+  if (!shots) return;
+  await s.run(() => {
+    const dot = document.createElement('div');
+    dot.style.cssText = 'position: fixed; left: 0; top: 0; width: 1px; height: 1px; z-index: 99999';
+    document.body.append(dot);
+    let n = 0;
+    const beat = () => {
+      dot.style.background = n % 2 ? 'rgba(0, 0, 0, 0.02)' : 'rgba(0, 0, 0, 0.01)';
+      if (++n < 60) requestAnimationFrame(beat);
+      else dot.remove();
+    };
+    requestAnimationFrame(beat);
+  });
+  fs.writeFileSync(path.join(shots, name), await s.screenshot());
 }
 
 const started = Date.now();

@@ -502,6 +502,14 @@ TEST_F(Program, TheFieldPanelsAndTheTraceAreDescribedWhileTheyAnimate)
                   "antihorario."));
     EXPECT_TRUE(trace->text(QAccessible::Description).endsWith("Va por la columna 5 de 592."))
         << trace->text(QAccessible::Description).toStdString();
+    // Another experiment while this one animates: the panel says the new light.
+    WidgetTest::Qt<QLineEdit>(Elips->edAngPol)->setText("0");
+    WidgetTest::Qt<QPushButton>(Elips->btPolar)->click();
+    Elips->Timer1Timer();
+    EXPECT_EQ(out->text(QAccessible::Description),
+              QString::fromUtf8(
+                  "Campo resultante, luz polarizada lineal a 0.00 grados del eje x, intensidad 1.00. El "
+                  "panel dibuja el eje y hacia abajo, y en él se ve una recta horizontal."));
     // Closed and shown again: the panels are gone until the next experiment.
     Elips->Close();
     Elips->Show();
