@@ -94,6 +94,11 @@ var OpticaWeb = (function () {
     bar.append(title, fullScreenControl(id), close);
     const client = document.createElement('div');
     client.className = 'optica-client';
+    // The controls an application's: a screen reader says every focus that
+    // lands on one. (Orca 43 in browse mode took the letter of Alt+E released
+    // after Alt for its own key of entries, and then said nothing of the
+    // control that the window gave the focus to, only the window.)
+    client.setAttribute('role', 'application');
     const canvas = document.createElement('canvas');
     canvas.dataset.part = 'surface';
     canvas.width = 1;
@@ -1123,6 +1128,10 @@ var OpticaWeb = (function () {
   function errorShown() { return document.getElementById('optica-error').open; }
 
   // The error box: modal (nothing else takes input while it is open), one at a time.
+  // The box takes the focus itself first, so that a screen reader says its
+  // title and message once (Orca 43 says nothing of a focus that goes
+  // straight to the button of a dialog that has just appeared), and OK a
+  // moment later, as the desktop's.
   function error(title, text) {
     if (errorShown() || ended) return;
     const box = document.getElementById('optica-error');
@@ -1132,7 +1141,10 @@ var OpticaWeb = (function () {
     // What was announced before is not said again as the page comes back from under the box.
     silence();
     box.showModal();
-    box.querySelector('input').focus();
+    box.focus();
+    setTimeout(() => {
+      if (errorShown() && document.activeElement === box) box.querySelector('input').focus();
+    }, 300);
   }
 
   // The separator of the browser's first language, asked again only when
@@ -1178,7 +1190,7 @@ var OpticaWeb = (function () {
   }
 
   // Follow the keyboard: what the keys moved or wrote (the keyboard's
-  // pointer, the control with the focus, a readout), scrolled into view when
+  // pointer, the control with the focus, a readout), brought into view when
   // it is off the screen, as at a high zoom. Once a frame, the readouts
   // first and then the pointer or the focus, so those are surely in view.
   let byKeys = false;
@@ -1196,11 +1208,16 @@ var OpticaWeb = (function () {
     for (const el of [...all.filter((el) => !keys(el)), ...all.filter(keys)]) intoView(el);
   }
 
+  // The desk never scrolls (it clips): what is off the screen in a window
+  // (one dragged down by its title bar) comes back with its window, moved
+  // in as little as makes it wholly inside, as it fits at its scale.
   function intoView(el) {
     if (!el.isConnected || el.hidden || el.closest('[hidden]')) return;
     const r = el.getBoundingClientRect();
-    if (r.left < 0 || r.top < 0 || r.right > window.innerWidth || r.bottom > window.innerHeight)
-      el.scrollIntoView({block: 'nearest', inline: 'nearest'});
+    if (r.left >= 0 && r.top >= 0 && r.right <= window.innerWidth && r.bottom <= window.innerHeight) return;
+    const w = [...windows.values()].find((v) => v.el.contains(el));
+    if (w) place(w, ...cornerOf(w));
+    else el.scrollIntoView({block: 'nearest', inline: 'nearest'});
   }
 
   // Alt with a letter: the accelerator of the window that has the focus, or

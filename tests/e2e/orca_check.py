@@ -141,58 +141,63 @@ TRACE = ["Traza del analizador rotante lienzo.",
                     r"(Va por la columna [0-9]+ de 592|Ya está completa, con 592 columnas)\.")]
 
 
+# The edit boxes as Tab reaches each (after Ex, which takes the focus with the window): the group box
+# entered, the box's name, its value (selected, as Tab leaves it) and its description.
+BOXES = [([], "Ey", "1", "amplitud del campo incidente en y."),
+         ([], "Fase", "0", "fase de la componente y respecto de la x, en grados."),
+         (["Polarizador panel."], "Angulo respecto a eje X", "45", "en grados."),
+         (["Placa retardadora panel."], "Angulo", "90", "eje rápido de la placa retardadora, en grados desde el eje x."),
+         ([], "Retardo", "90", "retardo de la placa, en grados.")]
+BUTTONS = ["Solo Polarizador", "Solo Retardador", "Regresa", "Polarizador y Retardador"]
+POINTER = re.compile(r"Cursor del teclado en el eje, a [0-9]+ píxeles a la derecha de la lente\. Un foco aquí "
+                     r"da una lente convergente\.")
+POINTER_100 = ("Cursor del teclado en el eje, a 100 píxeles a la derecha de la lente. Un foco aquí da una lente "
+               "convergente.")
+IMAGE = re.compile(r"Objeto .*\. Lente convergente, distancia focal 100 píxeles\.")
+IMAGE_LAST = ("Objeto a 200 píxeles a la izquierda de la lente, altura 40 píxeles. Imagen real, con rayos rojos, "
+              "invertida y del mismo tamaño, a 200,00 píxeles a la derecha de la lente, altura menos 40,00 píxeles. "
+              "Aumento menos 1,00. Lente convergente, distancia focal 100 píxeles.")
+STOKES = ("Stokes de salida S0 2,00 S1 0,00 S2 0,00 S3 2,00 y campo resultante Ex 1,00 Ey 1,00 "
+          "fase 90,00 grados")
+
+
+def walk(w, said):
+    """The walk of both experiments by keys, on the desktop and on the page: the same keys, step by step,
+    each with exactly what Orca says there. `said` gives what differs: Orca's words for a window ("marco"
+    on the desktop), an edit box ("texto" and its value apart on the desktop, "entrada" on the page), the
+    bench's description, and the steps whose utterances vary from run to run ("loads", "drawn": a
+    function that checks them in order, the last one last, among others)."""
+    said.get("loads", w.step)("the launcher", [], said["launcher"])
+    w.step("Alt+E opens the ellipsometer", ["alt+e"], said["elips"])
+    for panel, name, value, described in BOXES:
+        w.step("Tab", ["Tab"], panel + said["box"](name, value) + [described])
+    for button in BUTTONS:
+        w.step("Tab", ["Tab"], [button + " botón de pulsación."])
+    # The results without any review command, in one sentence.
+    w.step("Space runs Polarizador y Retardador", ["space"], [said["stokes"]])
+    # The panels and the trace after the buttons, described with the focus.
+    w.step("Tab to the incident panel", ["Tab"], INCIDENT)
+    w.step("Tab to the outgoing panel", ["Tab"], OUTGOING)
+    said.get("drawn", w.step)("Tab to the trace", ["Tab"], TRACE)
+    w.step("Alt+R back to the launcher", ["alt+r"], said["back"])
+    w.step("Alt+L opens the lens bench", ["alt+l"],
+           [said["lens"], re.compile(r"Con el teclado, Tab lleva al banco óptico\..*"), "Regresa botón de pulsación."])
+    w.step("Tab", ["Tab"], ["Reset Datos botón de pulsación."])
+    w.step("Tab to the bench", ["Tab"], ["Banco óptico lienzo.", said["bench"]])
+    w.burst("Shift+Right ten times", ["shift+Right"] * 10, POINTER, POINTER_100)
+    w.step("Return sets the focus", ["Return"], ["Lente convergente, distancia focal 100 píxeles. Sin objeto todavía."])
+    w.burst("the object tip dragged by keys", ["shift+Left"] * 30 + ["shift+Up"] * 4, IMAGE, IMAGE_LAST)
+
+
 def spanish(speech):
     w = Walk(speech, "es")
-    w.step("the launcher", [], [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."])
-    # Each box: its name, its whole value once (selected, as Tab leaves it), its description.
-    w.step("Alt+E opens the ellipsometer", ["alt+e"],
-           [ELIPS + " marco.", "Campo incidente panel.", "Ex texto.", "1.", "amplitud del campo incidente en x."])
-    boxes = [
-        (["Ey texto.", "1 seleccionado.", "amplitud del campo incidente en y."]),
-        (["Fase texto.", "0 seleccionado.", "fase de la componente y respecto de la x, en grados."]),
-        (["Polarizador panel.", "Angulo respecto a eje X texto.", "45 seleccionado.", "en grados."]),
-        (["Placa retardadora panel.", "Angulo texto.", "90 seleccionado.",
-          "eje rápido de la placa retardadora, en grados desde el eje x."]),
-        (["Retardo texto.", "90 seleccionado.", "retardo de la placa, en grados."]),
-        (["Solo Polarizador botón de pulsación."]),
-        (["Solo Retardador botón de pulsación."]),
-        (["Regresa botón de pulsación."]),
-        (["Polarizador y Retardador botón de pulsación."]),
-    ]
-    for want in boxes:
-        w.step("Tab", ["Tab"], want)
-    # The results without any review command, in one sentence.
-    w.step("Space runs Polarizador y Retardador", ["space"],
-           ["Stokes de salida S0 2,00 S1 0,00 S2 0,00 S3 2,00 y campo resultante Ex 1,00 Ey 1,00 "
-            "fase 90,00 grados."])
-    # The panels and the trace after the buttons, described with the focus.
-    w.step("Tab to the incident panel", ["Tab"],
-           INCIDENT)
-    w.step("Tab to the outgoing panel", ["Tab"],
-           OUTGOING)
-    w.step("Tab to the trace", ["Tab"],
-           TRACE)
-    w.step("Alt+R back to the launcher", ["alt+r"], [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."])
-
-    w.step("Alt+L opens the lens bench", ["alt+l"],
-           ["Lens marco.", re.compile(r"Con el teclado, Tab lleva al banco óptico\..*"),
-            "Regresa botón de pulsación."])
-    w.step("Tab", ["Tab"], ["Reset Datos botón de pulsación."])
-    w.step("Tab to the bench", ["Tab"],
-           ["Banco óptico lienzo.",
-            "Banco óptico vacío, todavía no se ha definido el foco. Cursor del teclado en el eje, sobre el plano "
-            "de la lente."])
-    pointer = re.compile(r"Cursor del teclado en el eje, a [0-9]+ píxeles a la derecha de la lente\. Un foco aquí "
-                         r"da una lente convergente\.")
-    w.burst("Shift+Right ten times", ["shift+Right"] * 10, pointer,
-            "Cursor del teclado en el eje, a 100 píxeles a la derecha de la lente. Un foco aquí da una lente "
-            "convergente.")
-    w.step("Return sets the focus", ["Return"], ["Lente convergente, distancia focal 100 píxeles. Sin objeto todavía."])
-    image = re.compile(r"Objeto .*\. Lente convergente, distancia focal 100 píxeles\.")
-    w.burst("the object tip dragged by keys", ["shift+Left"] * 30 + ["shift+Up"] * 4, image,
-            "Objeto a 200 píxeles a la izquierda de la lente, altura 40 píxeles. Imagen real, con rayos rojos, "
-            "invertida y del mismo tamaño, a 200,00 píxeles a la derecha de la lente, altura menos 40,00 píxeles. "
-            "Aumento menos 1,00. Lente convergente, distancia focal 100 píxeles.")
+    walk(w, {"launcher": [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."],
+             "elips": [ELIPS + " marco.", "Campo incidente panel.", "Ex texto.", "1.", "amplitud del campo incidente en x."],
+             "box": lambda name, value: [name + " texto.", value + " seleccionado."],
+             "stokes": STOKES + ".",
+             "back": [LAUNCHER + " marco.", KEYS, "Fin botón de pulsación."], "lens": "Lens marco.",
+             "bench": "Banco óptico vacío, todavía no se ha definido el foco. Cursor del teclado en el eje, sobre el "
+                      "plano de la lente."})
     # Orca's flat review, line by line from the top: the hints under the
     # drawing are gone ("Foco (-)", "Foco (+)", the shapes' "Indicación").
     press(["KP_Home"] * 6, 0.6)
@@ -230,18 +235,18 @@ def english(speech):
     press(["alt+f"], 0.1)
 
 
-# Orca's own words as it changes between browse mode and focus mode.
-MODES = {"Modo foco", "Modo navegación"}
+# Orca's own words on the page, left out of the steps' utterances: as it changes between browse mode and
+# focus mode, and the landmark and the window it says as the focus comes into them (or not, when the
+# element that had the focus was gone before Orca read the new one).
+ORCA_OWN = {"Modo foco", "Modo navegación", "contenido principal optica", ELIPS + " diálogo"}
 
 
 class PageWalk(Walk):
-    """On the page Orca also says when it changes modes: left out of the steps' utterances."""
-
     def listen(self, count, quiet=1.2):
-        return [(lang, t) for lang, t in listen(self.speech, count, quiet=quiet) if t not in MODES]
+        return [(lang, t) for lang, t in listen(self.speech, count, quiet=quiet) if t not in ORCA_OWN]
 
-    def has(self, name, keys, want, forbid=None, gap=0.6):
-        """Keys, then the utterances `want` among those said, in that order, and none like `forbid`."""
+    def has(self, name, keys, want, gap=0.6, last=True):
+        """Keys, then the utterances `want` among those said, in that order, and (`last`) the last of them last."""
         press(keys, gap)
         heard = self.listen(len(want), quiet=2.0)
         self.show(name, heard)
@@ -252,103 +257,77 @@ class PageWalk(Walk):
             if not any(matches(w, t) for t in rest):
                 fail("%s: %r not heard in order in %r" % (name, getattr(w, "pattern", w), texts))
                 break
-        for t in texts:
-            if forbid and forbid.search(t):
-                fail("%s: %r said" % (name, t))
+        if last and texts and want and not matches(want[-1], texts[-1]):
+            fail("%s: %r said after %r" % (name, texts[-1], getattr(want[-1], "pattern", want[-1])))
         return texts
 
 
-def page(speech):
-    """The desktop walk's keys on the page in Chromium, then an error and the end."""
-    w = PageWalk(speech, "es")
-    # The window's title (and description) as it takes the focus. Orca 43 in browse mode takes Alt with a
-    # letter of its own keys (L lists, E entries, R radio buttons) for its own and then says no focus move but
-    # the dialog's and an edit box's: the control that takes the focus after the window is said when Orca
-    # has not taken the key for its own.
-    # A focused dialog is read with its title, its text and its description, in one utterance or more.
-    launcher = [re.compile(re.escape(LAUNCHER) + r"(\.| diálogo).*")]
-    w.has("the page loads", [], ["Fin de la carga de optica.", "Fin botón de pulsación."])
-    w.step("Alt+E opens the ellipsometer", ["alt+e"],
-           [re.compile(re.escape(ELIPS) + r"( diálogo)?.*"), "Campo incidente panel.", "Ex entrada 1.",
-            "amplitud del campo incidente en x."])
-    # Each box: its name, its value (selected, as Tab leaves it), its description.
-    boxes = [
-        ["Ey", "1", "amplitud del campo incidente en y."],
-        ["Fase", "0", "fase de la componente y respecto de la x, en grados."],
-        ["Polarizador panel.", "Angulo respecto a eje X", "45", "en grados."],
-        ["Placa retardadora panel.", "Angulo", "90", "eje rápido de la placa retardadora, en grados desde el eje x."],
-        ["Retardo", "90", "retardo de la placa, en grados."],
-    ]
-    for want in boxes:
-        *panel, name, value, described = want
-        w.step("Tab", ["Tab"], panel + [re.compile(re.escape(name) + " entrada " + value + r"( seleccionado)?\.?"),
-                                        described])
-    for button in ["Solo Polarizador", "Solo Retardador", "Regresa", "Polarizador y Retardador"]:
-        w.step("Tab", ["Tab"], [button + " botón de pulsación."])
-    w.step("Space runs Polarizador y Retardador", ["space"],
-           [re.compile(r"Stokes de salida S0 2,00 S1 0,00 S2 0,00 S3 2,00 y campo resultante Ex 1,00 Ey 1,00 "
-                       r"fase 90,00 grados\.?")])
-    w.step("Tab to the incident panel", ["Tab"],
-           INCIDENT)
-    w.step("Tab to the outgoing panel", ["Tab"],
-           OUTGOING)
-    # The trace's description changes as it is drawn: one taken a frame before the focus may be said again.
-    w.has("Tab to the trace", ["Tab"],
-           TRACE)
-    w.has("Alt+R back to the launcher", ["alt+r"], launcher)
-
-    w.has("Alt+L opens the lens bench", ["alt+l"],
-          [re.compile(r"(Lens diálogo )?Con el teclado, Tab lleva al banco óptico\..*")])
-    w.step("Tab", ["Tab"], ["Reset Datos botón de pulsación."])
-    # The description as the bench took the focus, said once; the pointer's place comes with the first key.
-    w.step("Tab to the bench", ["Tab"], ["Banco óptico lienzo.", "Banco óptico vacío, todavía no se ha definido el foco."])
-    pointer = re.compile(r"Cursor del teclado en el eje, a [0-9]+ píxeles a la derecha de la lente\. Un foco aquí "
-                         r"da una lente convergente\.")
-    w.burst("Shift+Right ten times", ["shift+Right"] * 10, pointer,
-            "Cursor del teclado en el eje, a 100 píxeles a la derecha de la lente. Un foco aquí da una lente "
-            "convergente.")
-    w.step("Return sets the focus", ["Return"], ["Lente convergente, distancia focal 100 píxeles. Sin objeto todavía."])
-    w.burst("the object tip dragged by keys", ["shift+Left"] * 30 + ["shift+Up"] * 4,
-            re.compile(r"Objeto .*\. Lente convergente, distancia focal 100 píxeles\."),
-            "Objeto a 200 píxeles a la izquierda de la lente, altura 40 píxeles. Imagen real, con rayos rojos, "
-            "invertida y del mismo tamaño, a 200,00 píxeles a la derecha de la lente, altura menos 40,00 píxeles. "
-            "Aumento menos 1,00. Lente convergente, distancia focal 100 píxeles.")
+def page(speech, kind=PageWalk):
+    """The desktop walk's keys on the page in Chromium, then the plain arrows, an error and the end."""
+    w = kind(speech, "es")
+    # A window that takes the focus is read with its title and its text (placeholders and readouts): not the
+    # desktop's words ("marco"), so only its title is checked. A dialog's role is not said.
+    window = lambda title: re.compile(re.escape(title) + " .*")
+    launcher = [LAUNCHER + ".", KEYS, "Fin botón de pulsación."]
+    walk(w, {
+        # As the page loads Orca reads it (its own "Cargando", the landmarks, the launcher's text), more or
+        # less of it, before or after the launcher's button takes the focus, as the page is ready sooner or
+        # later: the end of the loading and the button, in that order.
+        "loads": lambda name, keys, want: w.has(name, keys, want, last=False), "launcher": ["Fin de la carga de optica.", "Fin botón de pulsación."],
+        "elips": [window(ELIPS), "Campo incidente panel.", "Ex entrada 1.", "amplitud del campo incidente en x."],
+        "box": lambda name, value: [name + " entrada " + value + " seleccionado."],
+        # The live region's text, which has no full stop.
+        "stokes": STOKES,
+        # The trace's description changes as it is drawn: one taken a frame before the focus may be said again.
+        "drawn": w.has,
+        "back": launcher, "lens": window("Lens"),
+        # The description as the bench took the focus; the pointer's place comes with the first key.
+        "bench": "Banco óptico vacío, todavía no se ha definido el foco."})
     # The plain arrows reach the bench in browse mode: there and back, the tip where it was.
     w.step("Right and Left three times each", ["Right"] * 3 + ["Left"] * 3,
            ["Punta del objeto a 200 píxeles a la izquierda de la lente y 40 píxeles por encima del eje."], gap=0.05)
-    w.has("Alt+R back to the launcher", ["alt+r"], launcher)
+    w.step("Alt+R back to the launcher", ["alt+r"], launcher)
 
-    # An error: the message once, nothing said again after it.
-    # Orca 43 took this Alt+E for its own key of entries and says nothing of the window until a later key.
-    w.has("Alt+E, the ellipsometer as it was left", ["alt+e"], [])
-    w.has("Tab x4", ["Tab"] * 4, [re.compile(r"Angulo respecto a eje X entrada 45( seleccionado)?\.?")])
+    # An error: the message once, the focus back where it was, nothing said before said again.
+    # The ellipsometer as it was left: the focus back on the trace (still, its run stopped by "Regresa").
+    w.step("Alt+E, the ellipsometer as it was left", ["alt+e"],
+           [window(ELIPS), "Traza del analizador rotante lienzo.", re.compile(r"Analizador rotante\. .*")])
+    w.step("Tab x4", ["Tab"] * 4, ["Campo incidente panel.", "Ex entrada 1 seleccionado.",
+                                   "amplitud del campo incidente en x."] +
+           [t for panel, name, value, described in BOXES[:3] for t in panel + [name + " entrada " + value +
+                                                                               " seleccionado.", described]])
     press(["a", "b", "c"], 0.2)
     w.listen(0)
-    w.has("Tab to Solo Polarizador", ["Tab"] * 3, ["Solo Polarizador botón de pulsación."])
-    # (Orca leaves out the opening quote.)
-    said = w.has("Space: the error box", ["space"], [re.compile(r".*abc' is not a valid floating point value\."),
-                                                     "OK botón de pulsación."])
-    print("the error message was said %d times" % sum("is not a valid floating point value" in t for t in said))
-    w.has("Escape closes it", ["Escape"], [], re.compile(r"Stokes|valid"))
+    w.step("Tab x3 to Solo Polarizador", ["Tab"] * 3,
+           ["Placa retardadora panel.", "Angulo entrada 90 seleccionado.",
+            "eje rápido de la placa retardadora, en grados desde el eje x.", "Retardo entrada 90 seleccionado.",
+            "retardo de la placa, en grados.", "Solo Polarizador botón de pulsación."])
+    # The box takes the focus (its message said), then OK. (Orca leaves out the opening quote.)
+    w.step("Space: the error box", ["space"], ["abc' is not a valid floating point value.", "OK botón de pulsación."])
+    # The focus back on the button, in its window; the last results not said again.
+    w.step("Escape closes it", ["Escape"], ["Solo Polarizador botón de pulsación."])
     # Alt with a letter the ellipsometer does not use: nothing, not the browser's menu.
-    w.has("Alt+F with the ellipsometer in front", ["alt+f"], [], re.compile(r"men[uú]", re.I))
-    # After the error box Orca 43 was seen to say nothing of the launcher taking the focus.
-    w.has("Alt+R back to the launcher", ["alt+r"], [])
-    w.has("Alt+F ends the program", ["alt+f"], ["optica ha terminado. Vuelva a cargar la página para empezar de nuevo."])
+    w.step("Alt+F with the ellipsometer in front", ["alt+f"], [])
+    w.step("Alt+R back to the launcher", ["alt+r"], launcher)
+    w.step("Alt+F ends the program", ["alt+f"], ["optica ha terminado. Vuelva a cargar la página para empezar de nuevo."])
+
+
+class Unchecked(PageWalk):
+    """Keys, and what was said after each shown, unchecked."""
+
+    def step(self, name, keys, want, gap=0.6):
+        press(keys, 0.05 if len(keys) > 3 else gap)
+        self.show(name, self.listen(1, quiet=2.0))
+
+    has = step
+
+    def burst(self, name, keys, each, last, gap=0.05):
+        self.step(name, keys, None, gap)
 
 
 def explore(speech):
     """The page walk's keys, with what was said after each, unchecked."""
-    w = Walk(speech, None)
-    for name, keys in [("load", []), ("alt+e", ["alt+e"])] + [("Tab", ["Tab"])] * 9 + [
-            ("space", ["space"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("alt+r", ["alt+r"]),
-            ("alt+l", ["alt+l"]), ("Tab", ["Tab"]), ("Tab", ["Tab"]), ("shift+Right x10", ["shift+Right"] * 10),
-            ("Return", ["Return"]), ("drag", ["shift+Left"] * 30 + ["shift+Up"] * 4), ("plain", ["Right"] * 3 + ["Left"] * 3), ("alt+r", ["alt+r"]),
-            ("alt+e", ["alt+e"]), ("Tab x4", ["Tab"] * 4), ("abc", ["a", "b", "c"]), ("Tab x3", ["Tab"] * 3),
-            ("space", ["space"]), ("Escape", ["Escape"]), ("alt+f in elips", ["alt+f"]), ("alt+r", ["alt+r"]),
-            ("alt+f", ["alt+f"])]:
-        press(keys, 0.05 if len(keys) > 3 else 0.6)
-        w.show(name, listen(speech, 1, quiet=2.0))
+    page(speech, Unchecked)
 
 
 def wait_orca(path, starts):

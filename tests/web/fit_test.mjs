@@ -252,6 +252,49 @@ for (const [screen, width, height, dpr] of [['1920 x 1080', 1920, 1080, 1], ['10
   }
   await context.close();
 }
+// --- 400 % (a low-vision student: 1280 x 720 at 400 % leaves 320 x 180 CSS
+// pixels): by keys alone, the bench's keyboard pointer and its four readouts
+// on the screen after a drag by keys, and an ellipsometer run's results.
+{
+  const {context, page} = await open(320, 180, 4, false);
+  // What of these is not wholly on the screen.
+  const offScreen = (selectors) => page.evaluate((list) => list.filter((sel) => {
+    const el = document.querySelector(sel), r = el && el.getBoundingClientRect();
+    return !r || !r.width || r.left < 0 || r.top < 0 || r.right > window.innerWidth + 1e-6 || r.bottom > window.innerHeight + 1e-6;
+  }), selectors);
+  const focusOn = (name) => page.waitForFunction((n) => document.activeElement.dataset.name === n, name, {timeout: 3000})
+    .then(() => true, () => false);
+  const keys = async (list) => { for (const k of list) await page.keyboard.press(k); await page.evaluate(twoFramesInPage); };
+  await page.keyboard.press('Alt+KeyL');
+  check(await focusOn('Button1'), '400 %: Alt+L gives the bench\'s window the focus');
+  await keys(['Tab', 'Tab', ...Array(10).fill('Shift+ArrowRight'), 'Enter', ...Array(30).fill('Shift+ArrowLeft'),
+              ...Array(4).fill('Shift+ArrowUp')]);
+  const lens = ['.optica-key-cursor', ...['etSo', 'etSi', 'etHo', 'etHi'].map((n) => `${win('Lens')} [data-name="${n}"]`)];
+  const readouts = await page.evaluate(lensReadoutsInPage);
+  check(readouts.split('|').every((r) => r.trim() !== '' && !/^et/.test(r.trim())), `400 %: the drag by keys wrote the readouts: ${readouts}`);
+  const lensOff = await offScreen(lens);
+  check(!lensOff.length, `400 %: after a drag by keys the pointer and the readouts on the screen (off: ${lensOff})`);
+  // The window dragged down by its title bar, most of it below the screen:
+  // the next key brings the pointer and the readouts it changed into view.
+  await dragTo(page, 'Lens', 0, 160);
+  await keys(['Shift+ArrowLeft']);
+  const followed = await offScreen(lens);
+  check(!followed.length, `400 %: the window dragged down, a key brings the pointer and the readouts back on the screen (off: ${followed})`);
+  await keys(['Alt+KeyR', 'Alt+KeyE']);
+  check(await focusOn('edEx'), '400 %: Alt+E gives the ellipsometer the focus');
+  await keys(['Shift+Tab', 'Shift+Tab', 'Shift+Tab', 'Shift+Tab']);
+  check(await focusOn('btPolRet'), '400 %: Shift+Tab to "Polarizador y Retardador"');
+  await keys(['Space']);
+  const results = await page.evaluate(() => [...document.querySelectorAll('[data-name="Elips"] [data-name^="et"]')]
+    .map((el) => [`[data-name="Elips"] [data-name="${el.dataset.name}"]`, el.textContent.trim()]));
+  check(results.length >= 11 && results.every(([, t]) => t !== '' && !/^et/.test(t)),
+        `400 %: the run wrote its results: ${results.map(([, t]) => t)}`);
+  const elipsOff = await offScreen([`${win('Elips')} [data-name="btPolRet"]`, ...results.map(([sel]) => sel)]);
+  check(!elipsOff.length, `400 %: after the run the button and its results on the screen (off: ${elipsOff})`);
+  await shot(page, 'fit-400-elips.png');
+  await context.close();
+}
+
 console.log('readouts where the screen reaches the tips (screen: tips, different): ' +
             tally.map(([n, k, d]) => `${n}: ${k}, ${d}`).join('; '));
 await browser.close();

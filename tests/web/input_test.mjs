@@ -63,6 +63,35 @@ const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-er
   await close();
 }
 
+// --- The focus with the error box, by keys: on the box as it opens (a screen
+// reader says its message), on OK a moment later, and back on the button that
+// had it when the box closes, whichever way.
+{
+  const {page, close} = await openPage(url, 'en-US');
+  await page.keyboard.press('Alt+KeyE');
+  await page.waitForFunction(() => document.activeElement && document.activeElement.dataset.name === 'edEx');
+  await page.fill(ctl('Elips', 'edAngPol'), 'abc');
+  const focused = () => page.evaluate(() => {
+    const el = document.activeElement;
+    return el.id || el.dataset.name || el.value || el.tagName;
+  });
+  const closings = {Escape: 'Escape', Enter: 'Enter', Space: 'Space', 'a click on OK': null};
+  for (const [how, key] of Object.entries(closings)) {
+    await page.focus(ctl('Elips', 'btPolar'));
+    await page.keyboard.press('Space');
+    check(await boxOpen(page) && await focused() === 'optica-error', `${how}: the box takes the focus as it opens`);
+    const ok = await page.waitForFunction(() => document.activeElement.value === 'OK', null, {timeout: 3000})
+      .then(() => true, () => false);
+    check(ok, `${how}: OK has the focus a moment later`);
+    if (key) await page.keyboard.press(key);
+    else await page.click('#optica-error input');
+    await page.evaluate(twoFramesInPage);
+    check(!(await boxOpen(page)) && await focused() === 'btPolar', `${how}: the box closed, the focus back on ` +
+          `"Solo Polarizador" (on ${await focused()})`);
+  }
+  await close();
+}
+
 // --- Pasted texts: a NUL inside reaches the program (the desktop's message,
 // nothing computed); line breaks are removed by the browser's one-line box
 // (its rule, kept: "5\r\n" is read as 5).

@@ -156,7 +156,7 @@ async function lensDrag(page, f, touch) {
   const box = page.locator('dialog[data-part="error"]');
   check(await box.evaluate((d) => d.open), 'the error box is open');
   check(await box.textContent() === "'abc' is not a valid floating point value.", 'the error message: ' + await box.textContent());
-  check(await box.getAttribute('aria-label') === 'optica' && await box.getAttribute('role') === 'alertdialog', 'the box titled optica, an alert');
+  check(await box.getAttribute('aria-label') === 'optica', 'the box titled optica');
   // Modal: a click on a window behind it does nothing.
   await page.click(ctl('Elips', 'btPolar'), {force: true, timeout: 2000}).catch(() => {});
   check(await page.evaluate(() => document.querySelectorAll('dialog[open]').length) === 1, 'one box at a time');
@@ -272,9 +272,14 @@ async function lensDrag(page, f, touch) {
   await page.fill(ctl('Elips', 'edEx'), '0.5');
   await page.click(ctl('Elips', 'btPolar'));
   check(await page.textContent('dialog[data-part="error"]') === "'0.5' is not a valid floating point value.", 'es: a point is refused');
-  const alert = (await axTree(page)).find('alertdialog', 'optica');
-  check(alert !== undefined && (await axTree(page)).description(alert) === "'0.5' is not a valid floating point value.",
-        'the error box an alert dialog named optica, described by its message, for screen readers');
+  // For screen readers: a dialog named optica whose text is the message, not
+  // described by it too (Orca would say it twice) nor an alert (Orca says
+  // an alert dialog each time Chromium adds it to the tree).
+  const boxAx = await axTree(page);
+  const box = boxAx.find('dialog', 'optica');
+  const message = boxAx.find('StaticText', "'0.5' is not a valid floating point value.");
+  check(box !== undefined && message !== undefined && boxAx.inside(message, box) && boxAx.description(box) === '' &&
+        !boxAx.find('alertdialog', 'optica'), 'the error box a dialog named optica, its text the message, for screen readers');
   await page.locator('dialog[data-part="error"] input').click();
   await page.fill(ctl('Elips', 'edEx'), '1E200');
   await page.click(ctl('Elips', 'btPolar'));
