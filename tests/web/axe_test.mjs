@@ -13,7 +13,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { pathToFileURL } from 'node:url';
-import { check, finish } from './manifest.mjs';
+import { check, finish, win, ctl } from './manifest.mjs';
 
 const [page_] = process.argv.slice(2);
 if (!page_) {
@@ -21,8 +21,6 @@ if (!page_) {
   process.exit(2);
 }
 const axeFile = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
-const win = (name) => `[data-name="${name}"]`;
-const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 // The captions the program paints red, kept as they are.
 const keptRed = new Set(['Fin', 'Regresa']);
 

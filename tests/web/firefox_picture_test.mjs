@@ -18,7 +18,7 @@ import { pathToFileURL } from 'node:url';
 import { firefoxPath } from './firefox.mjs';
 import zlib from 'node:zlib';
 import { check, finish, readManifest, lensX, axisY, pressY, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage } from './manifest.mjs';
+         twoFramesInPage, win, ctl } from './manifest.mjs';
 
 const [page_, manifestFile] = process.argv.slice(2);
 if (!page_ || !manifestFile || !process.env.DISPLAY) {
@@ -27,8 +27,6 @@ if (!page_ || !manifestFile || !process.env.DISPLAY) {
 }
 const url = pathToFileURL(path.resolve(page_)).href;
 const manifest = readManifest(manifestFile);
-const win = (name) => `[data-name="${name}"]`;
-const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // A PNG as RGBA bytes: 8-bit RGB or RGBA, not interlaced, which is what a

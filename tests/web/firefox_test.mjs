@@ -13,7 +13,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { firefoxPath } from './firefox.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage, layoutInPage, checkLayout } from './manifest.mjs';
+         twoFramesInPage, layoutInPage, checkLayout, win, ctl } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -23,8 +23,6 @@ if (!page_ || !manifestFile) {
 const url = pathToFileURL(path.resolve(page_)).href;
 const manifest = readManifest(manifestFile);
 
-const win = (name) => `[data-name="${name}"]`;
-const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 const shown = (page, sel) => page.$eval(sel, (el) => el.checkVisibility());
 const text = (page, sel) => page.$eval(sel, (el) => el.textContent);
 

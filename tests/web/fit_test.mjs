@@ -16,7 +16,7 @@ import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, lensReadoutsInPage, twoFramesInPage,
-         layoutInPage, checkLayout } from './manifest.mjs';
+         layoutInPage, checkLayout, win } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -34,7 +34,6 @@ const browser = await chromium.launch({
          '--disable-component-update', '--disable-sync', '--lang=en-US'],
 });
 
-const win = (name) => `[data-name="${name}"]`;
 
 async function open(width, height, scale, mobile) {
   const context = await browser.newContext({viewport: {width, height}, deviceScaleFactor: scale, isMobile: mobile,

@@ -11,7 +11,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { openPage } from './chromium.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage } from './manifest.mjs';
+         twoFramesInPage, win, ctl } from './manifest.mjs';
 
 const [page_, manifestFile] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -20,8 +20,6 @@ if (!page_ || !manifestFile) {
 }
 const url = pathToFileURL(path.resolve(page_)).href;
 const manifest = readManifest(manifestFile);
-const win = (name) => `[data-name="${name}"]`;
-const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 const boxOpen = (page) => page.evaluate(() => document.getElementById('optica-error').open);
 
 // --- The error box: Enter and Space close it after a click on its text, on

@@ -174,3 +174,7 @@ export function checkLayout(l, name, shown) {
   }
   return scales;
 }
+
+// A window of the page, and a control in it, by their names in the layouts.
+export const win = (name) => `[data-name="${name}"]`;
+export const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;

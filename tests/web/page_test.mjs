@@ -13,7 +13,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromiumArgs, chromiumPath, openPage, servePage } from './chromium.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage, elipsRows, elipsReadoutsInPage } from './manifest.mjs';
+         twoFramesInPage, elipsRows, elipsReadoutsInPage, win, ctl } from './manifest.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -45,8 +45,6 @@ async function axTree(page) {
   };
 }
 
-const win = (name) => `[data-name="${name}"]`;
-const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 
 async function surfaceHash(page, w) {
   return page.evaluate(surfaceHashInPage, w);

@@ -14,7 +14,7 @@ import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { openPage, servePage } from './chromium.mjs';
 import { check, finish, readManifest, lensX, axisY, pressY, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage } from './manifest.mjs';
+         twoFramesInPage, win, ctl } from './manifest.mjs';
 
 const [page_, manifestFile] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -23,8 +23,6 @@ if (!page_ || !manifestFile) {
 }
 const url = pathToFileURL(path.resolve(page_)).href;
 const manifest = readManifest(manifestFile);
-const win = (name) => `[data-name="${name}"]`;
-const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 
 // In the page: how many pixels of a PNG (the clipboard's blob, or base64
 // text) differ from window w's surface as the page shows it; -1 when the

@@ -13,7 +13,7 @@ import { chromium } from 'playwright-core';
 import { execFileSync } from 'node:child_process';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { check, finish, readManifest, surfaceHashInPage, twoFramesInPage } from './manifest.mjs';
+import { check, finish, readManifest, surfaceHashInPage, twoFramesInPage, win, ctl } from './manifest.mjs';
 
 const [page_, manifestFile] = process.argv.slice(2);
 if (!page_ || !manifestFile) {
@@ -35,8 +35,6 @@ page.on('pageerror', (e) => check(false, 'page error: ' + e.message));
 await page.goto(pathToFileURL(path.resolve(page_)).href);
 await page.waitForSelector('[data-name="Elips"] [data-part="surface"]', {state: 'attached'});
 
-const win = (name) => `[data-name="${name}"]`;
-const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 // Where a control lies in the page's client area: its own extent (a label's
 // is its caption's, as this backend measures it).
 const rectOf = (w, name) => page.evaluate(([w, name]) => {

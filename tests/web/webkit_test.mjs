@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { check, finish, readManifest, lensX, axisY, pressY, tipsOf, surfaceHashInPage, lensReadoutsInPage,
-         twoFramesInPage, elipsRows, elipsReadoutsInPage } from './manifest.mjs';
+         twoFramesInPage, elipsRows, elipsReadoutsInPage, win, ctl } from './manifest.mjs';
 import { Key, Session, startDriver } from './webdriver.mjs';
 
 const [page_, manifestFile, shots] = process.argv.slice(2);
@@ -24,8 +24,6 @@ if (!page_ || !manifestFile) {
 const url = pathToFileURL(path.resolve(page_)).href;
 const manifest = readManifest(manifestFile);
 
-const win = (name) => `[data-name="${name}"]`;
-const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
 const shown = (s, sel) => s.run((sel) => document.querySelector(sel).checkVisibility(), sel);
 const text = (s, sel) => s.run((sel) => document.querySelector(sel).textContent, sel);
 const errorOpen = (s) => s.run(() => document.querySelector('dialog[data-part="error"]').open);
