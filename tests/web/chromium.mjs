@@ -3,21 +3,13 @@
 // Debian's Chromium for the page's tests (Playwright's driver): the page
 // opened from file:// in a fresh profile, headless, the network off.
 import { chromium } from 'playwright-core';
-import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { check } from './manifest.mjs';
+import { check, onPath } from './manifest.mjs';
 
-export function chromiumPath() {
-  for (const name of ['chromium', 'chromium-browser']) {
-    try {
-      return execFileSync('sh', ['-c', 'command -v ' + name], {encoding: 'utf8'}).trim();
-    } catch (e) {}
-  }
-  throw new Error('no chromium on PATH');
-}
+export const chromiumPath = () => onPath(['chromium', 'chromium-browser']);
 
 export const chromiumArgs = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                              '--disable-component-update', '--disable-sync'];

@@ -3,6 +3,7 @@
 // What the page's tests in both browsers share: the desktop manifest, the lens
 // bench's tips and the surface's hash, computed inside the page (passed to the
 // driver's evaluate, Playwright's or Puppeteer's alike).
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 
 // A test's failures: check() prints each one; finish() ends the test with
@@ -178,3 +179,14 @@ export function checkLayout(l, name, shown) {
 // A window of the page, and a control in it, by their names in the layouts.
 export const win = (name) => `[data-name="${name}"]`;
 export const ctl = (w, name) => `${win(w)} [data-name="${name}"]`;
+
+// The first of the programs named that is on PATH, its full path (users'
+// browsers may be installed elsewhere than Debian's).
+export function onPath(names) {
+  for (const name of names) {
+    try {
+      return execFileSync('sh', ['-c', 'command -v "$1"', 'sh', name], {encoding: 'utf8'}).trim();
+    } catch (e) {}
+  }
+  throw new Error('none of ' + names.join(', ') + ' on PATH');
+}
